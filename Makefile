@@ -1,0 +1,33 @@
+# A thin layer over the CMake presets; every target first makes sure the
+# Debian packages the build needs are there (see scripts/prereqs.sh).
+.PHONY: all build run test test-plain test-sanitize bench prereqs clean
+
+WERROR ?= OFF
+
+all: build
+
+prereqs:
+	@scripts/prereqs.sh
+
+build: prereqs
+	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset default
+
+run: build
+	@./build/legwise2
+
+test: test-plain test-sanitize
+
+test-plain: build
+	@ctest --preset default
+
+test-sanitize: prereqs
+	@cmake --preset sanitize -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset sanitize
+	@ctest --preset sanitize
+
+bench: build
+	@scripts/bench.sh
+
+clean:
+	rm -rf build build-sanitize

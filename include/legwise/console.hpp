@@ -1,0 +1,57 @@
+// The text console: screen output with the line-fit rule, item endings and
+// print zones; the number display format; line input with its editor and its
+// refusal of unreadable lines. Owns the screen model; keys come from a
+// KeySource. endProgram leaves by throwing ProgramExit, which the program's
+// outer layer catches to hand the terminal back and pass the status on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "legwise/keys.hpp"
+#include "legwise/screen.hpp"
+
+namespace legwise {
+
+enum class ItemEnding { NewLine, Stay, NextZone };
+
+struct ProgramExit {
+  int status;
+};
+
+class Console {
+ public:
+  explicit Console(KeySource& keys) : keys_(keys) {}
+
+  const Screen& screen() const { return screen_; }
+  Screen& screen() { return screen_; }
+
+  void setTextMode();
+  void setColours(int foreground, int background, int border);
+  void keyLabelsOff();
+  void clearScreen();
+  void moveCursor(int row, int column);
+  void writeText(std::string_view text, ItemEnding ending);
+  void writeNumber(float value, ItemEnding ending);
+  [[noreturn]] void endProgram(int status);
+
+  float readNumber(std::string_view prompt, bool askMark);
+  std::string readText(std::string_view prompt, bool askMark);
+
+  // Edits one line at the cursor until Enter and returns its bytes; break and
+  // end of input end the program from here.
+  std::string editLine();
+
+ private:
+  void writeItem(std::string_view text, ItemEnding ending);
+  void writeRaw(std::string_view text);
+  void writePrompt(std::string_view prompt, bool askMark);
+  void refuse();
+  [[noreturn]] void stopAtBreak(int lineStart, std::size_t length);
+  [[noreturn]] void stopAtEndOfInput(int lineStart, std::size_t length);
+
+  Screen screen_;
+  KeySource& keys_;
+};
+
+}  // namespace legwise

@@ -1,0 +1,48 @@
+// The shared records of a run: one CycleState, created before start-up and
+// never reset; each stage overwrites its own members. Every number is a
+// binary32 value, rounded each time it is stored.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace legwise {
+
+// Slots 1 to 25 of zone offsets in hours (local hour + offset = Greenwich).
+struct ZoneTable {
+  std::array<float, 26> slots{};  // index 0 unused
+  float operator[](int slot) const { return slots[static_cast<std::size_t>(slot)]; }
+  float& operator[](int slot) { return slots[static_cast<std::size_t>(slot)]; }
+};
+
+struct TimeEntry {
+  float hour = 0.0F;
+  float minute = 0.0F;
+  std::string zoneText;
+  float grx = 0.0F;
+  float mins = 0.0F;
+};
+
+enum class CycleStep { Continue, Restart };
+
+enum class EndOrder { Later, Same, Earlier };
+
+struct CycleState {
+  ZoneTable zones;
+  TimeEntry startEntry;
+  TimeEntry endEntry;
+  float day2 = 1.0F;
+  std::string meridiem = " ";
+  float hour24 = 0.0F;
+  std::string whichEntry;
+  float grx = 0.0F;
+  float adj = 0.0F;
+  float dif = 0.0F;
+  float hrs = 0.0F;
+  float mins = 0.0F;
+  float days = 0.0F;
+  float hoursOfDay = 0.0F;
+  std::string againAnswer = "Y";
+};
+
+}  // namespace legwise

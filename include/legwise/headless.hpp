@@ -1,0 +1,54 @@
+// The headless driver: console operations run on scripted keys, with the
+// screen handed back as 25 rows of code page 437 bytes. Used by the tests and
+// by the program when nothing is to be drawn.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "legwise/console.hpp"
+#include "legwise/keys.hpp"
+
+namespace legwise {
+
+// Keys for a typed text: '\n' is Enter, every other byte a character key.
+std::vector<Key> typed(std::string_view text);
+
+// A scripted key source; when the script is used up, the input has ended.
+class ScriptedKeys : public KeySource {
+ public:
+  ScriptedKeys() = default;
+  explicit ScriptedKeys(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
+  void add(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+
+  Key readKey(const Screen& frame) override;
+  void discardTypeAhead() override { keys_.clear(); }
+  void bell() override { ++bells; }
+  bool redirected() const override { return redirectedFlag; }
+
+  int bells = 0;
+  int waits = 0;
+  bool redirectedFlag = false;
+  Screen lastFrame;
+
+ private:
+  std::deque<Key> keys_;
+};
+
+struct HeadlessResult {
+  Screen screen;
+  bool exited = false;  // endProgram was called
+  int status = 0;
+};
+
+HeadlessResult runHeadless(KeySource& keys, const std::function<void(Console&)>& body);
+
+// The 25 rows as code page 437 bytes, each 80 long.
+std::vector<std::string> screenRows(const Screen& screen);
+// The 25 rows as UTF-8 text without trailing blanks, each ending in a newline.
+std::string screenText(const Screen& screen);
+
+}  // namespace legwise

@@ -1,0 +1,52 @@
+// Keys as the line editor sees them, and the abstract source they come from.
+// The terminal, a file of keystrokes and the tests' scripts are all sources.
+#pragma once
+
+#include <cstdint>
+
+#include "legwise/screen.hpp"
+
+namespace legwise {
+
+enum class KeyKind : std::uint8_t {
+  Char,  // a character, code 32 to 255 of code page 437
+  Enter,
+  Backspace,
+  Left,
+  Right,
+  Home,
+  End,
+  Ins,
+  Del,
+  Esc,
+  Break,       // Ctrl+C, Ctrl+Break
+  EndOfInput,  // the redirected input has ended
+  Ignored,     // a key the console does not use
+  Unmapped,    // a character code page 437 lacks: the bell sounds
+};
+
+struct Key {
+  KeyKind kind = KeyKind::Ignored;
+  std::uint8_t ch = 0;
+  bool operator==(const Key&) const = default;
+  static Key character(std::uint8_t c) { return Key{KeyKind::Char, c}; }
+};
+
+// Where keys come from and where the console's frames go. Before every wait
+// for a key the console hands over the frame to show; the source shows it
+// (the terminal draws it) and then waits.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  virtual Key readKey(const Screen& frame) = 0;
+  // Throws away keys typed ahead (break does this).
+  virtual void discardTypeAhead() {}
+  virtual void bell() {}
+  // Whether standard input or output is redirected: break then ends without
+  // "Hit any key to return to system".
+  virtual bool redirected() const { return false; }
+  // Shows the frame, then a short pause, after "Hit any key to return to system".
+  virtual void pause(const Screen& frame) { (void)frame; }
+};
+
+}  // namespace legwise

@@ -1,0 +1,84 @@
+// The screen model: 25 rows by 80 columns of cells, one cursor, the current
+// colours and the scrolling region of rows 1 to 24. A plain value with no I/O:
+// copies are frames, and two screens compare equal cell for cell.
+//
+// Rows and columns are 1-based. The cursor column may be 81, the pending
+// column: a character has just gone into column 80 and the next one starts
+// the next line. Row 25 lies outside the scrolling region.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace legwise {
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+inline constexpr int kScrollBottom = 24;
+
+struct Cell {
+  std::uint8_t ch = ' ';  // code page 437
+  std::uint8_t fg = 7;    // 0 to 15
+  std::uint8_t bg = 0;    // 0 to 7
+  bool blink = false;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape : std::uint8_t { Underline, Block };
+
+using Row = std::array<Cell, kColumns>;
+
+class Screen {
+ public:
+  Screen();
+
+  const Cell& at(int row, int column) const { return rows_[row - 1][column - 1]; }
+  Cell& at(int row, int column) { return rows_[row - 1][column - 1]; }
+  const Row& row(int r) const { return rows_[r - 1]; }
+
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  int border() const { return border_; }
+  bool keyLabels() const { return keyLabels_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  CursorShape cursorShape() const { return cursorShape_; }
+
+  // Colours and cursor are not range-checked here; the console checks them.
+  void setColours(int fg, int bg, int border);
+  void setKeyLabels(bool on) { keyLabels_ = on; }
+  void setCursorVisible(bool shown) { cursorVisible_ = shown; }
+  void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
+  void moveCursor(int row, int column);
+
+  // One character at the cursor in the current colours; a pending column
+  // starts a new line first.
+  void putChar(std::uint8_t ch);
+  // Column 1 of the next row; rows 24 and 25 scroll rows 1 to 24 up.
+  void newLine();
+  void scrollUp();
+  // All 25 rows blank in the current colours, cursor to (1, 1).
+  void clear();
+  Cell blank() const;
+
+  // The row as its 80 code page 437 bytes.
+  std::string text(int row) const;
+
+  bool operator==(const Screen&) const = default;
+
+ private:
+  std::array<Row, kRows> rows_;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  int fg_ = 7;
+  int bg_ = 0;
+  int border_ = 0;
+  bool keyLabels_ = false;
+  bool cursorVisible_ = false;
+  CursorShape cursorShape_ = CursorShape::Underline;
+};
+
+}  // namespace legwise

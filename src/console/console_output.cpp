@@ -1,0 +1,79 @@
+// Screen output: the line-fit rule before every item, the three endings, and
+// the 14-column print zones starting at columns 1, 15, 29, 43, 57 (the zone at
+// 71 has only 10 columns and is never used).
+#include <stdexcept>
+
+#include "legwise/console.hpp"
+#include "legwise/number_format.hpp"
+
+namespace legwise {
+
+namespace {
+constexpr int kZoneWidth = 14;
+}
+
+// The console is the 80x25 colour text screen from the start, so selecting it
+// changes nothing.
+void Console::setTextMode() {}
+
+void Console::setColours(int foreground, int background, int border) {
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15 || border < 0 ||
+      border > 15) {
+    throw std::out_of_range("setColours: colour number out of range");
+  }
+  screen_.setColours(foreground, background, border);
+}
+
+// Key labels are off from the start and never switched on.
+void Console::keyLabelsOff() { screen_.setKeyLabels(false); }
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::moveCursor(int row, int column) {
+  const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
+  if (row < 1 || row > lastRow || column < 1 || column > kColumns) {
+    throw std::out_of_range("moveCursor: position outside the screen");
+  }
+  screen_.moveCursor(row, column);
+}
+
+void Console::writeRaw(std::string_view text) {
+  for (char c : text) screen_.putChar(static_cast<std::uint8_t>(c));
+}
+
+void Console::writeItem(std::string_view text, ItemEnding ending) {
+  const int c = screen_.cursorColumn();
+  const auto room = static_cast<std::size_t>(kColumns + 1 - c);
+  if (text.size() > room && c != 1) screen_.newLine();
+  writeRaw(text);
+  switch (ending) {
+    case ItemEnding::NewLine:
+      screen_.newLine();
+      break;
+    case ItemEnding::Stay:
+      break;
+    case ItemEnding::NextZone: {
+      const int p = screen_.cursorColumn() - 1;
+      const int d = kZoneWidth - (p % kZoneWidth);
+      if (kColumns - p < d + kZoneWidth) {
+        screen_.newLine();
+      } else {
+        for (int i = 0; i < d; ++i) screen_.putChar(' ');
+      }
+      break;
+    }
+  }
+}
+
+void Console::writeText(std::string_view text, ItemEnding ending) { writeItem(text, ending); }
+
+void Console::writeNumber(float value, ItemEnding ending) {
+  writeItem(formatNumber(value) + ' ', ending);
+}
+
+void Console::endProgram(int status) {
+  screen_.setCursorVisible(false);
+  throw ProgramExit{status};
+}
+
+}  // namespace legwise

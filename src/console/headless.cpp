@@ -1,0 +1,60 @@
+// Headless runs: no terminal, keys from a script, the screen as the result.
+#include "legwise/headless.hpp"
+
+#include "legwise/cp437.hpp"
+
+namespace legwise {
+
+std::vector<Key> typed(std::string_view text) {
+  std::vector<Key> keys;
+  keys.reserve(text.size());
+  for (char c : text) {
+    keys.push_back(c == '\n' ? Key{KeyKind::Enter, 0}
+                             : Key::character(static_cast<std::uint8_t>(c)));
+  }
+  return keys;
+}
+
+Key ScriptedKeys::readKey(const Screen& frame) {
+  ++waits;
+  lastFrame = frame;
+  if (keys_.empty()) return Key{KeyKind::EndOfInput, 0};
+  const Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+HeadlessResult runHeadless(KeySource& keys, const std::function<void(Console&)>& body) {
+  Console console(keys);
+  HeadlessResult result;
+  try {
+    body(console);
+  } catch (const ProgramExit& e) {
+    result.exited = true;
+    result.status = e.status;
+  }
+  result.screen = console.screen();
+  return result;
+}
+
+std::vector<std::string> screenRows(const Screen& screen) {
+  std::vector<std::string> rows;
+  rows.reserve(kRows);
+  for (int r = 1; r <= kRows; ++r) rows.push_back(screen.text(r));
+  return rows;
+}
+
+std::string screenText(const Screen& screen) {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    const std::string row = screen.text(r);
+    const auto end = row.find_last_not_of(' ');
+    for (std::size_t i = 0; end != std::string::npos && i <= end; ++i) {
+      appendGlyph(out, static_cast<std::uint8_t>(row[i]), true);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace legwise

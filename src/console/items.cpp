@@ -1,0 +1,136 @@
+// Item grammars for typed lines and for list texts. Inside a number, blanks,
+// tabs, line feeds and carriage returns are skipped as if absent; only the
+// first 18 significant digits count, the rest only place the point. The value
+// is found in extended precision (correctly rounded by strtold), then rounded
+// to double and to single precision.
+#include "legwise/items.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace legwise {
+
+namespace {
+
+constexpr std::size_t kSignificant = 18;
+constexpr long kExponentClamp = 100000;  // far past any float, well inside long
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void skipSeparators(std::string_view s, std::size_t& pos) {
+  while (pos < s.size() && isSeparator(s[pos])) ++pos;
+}
+
+// The next character of a number, skipping what a number ignores; 0 at the end.
+char peekInNumber(std::string_view s, std::size_t& pos) {
+  while (pos < s.size() && (isSeparator(s[pos]) || s[pos] == '\r')) ++pos;
+  return pos < s.size() ? s[pos] : '\0';
+}
+
+}  // namespace
+
+NumberItem scanNumber(std::string_view s, std::size_t& pos) {
+  skipSeparators(s, pos);
+  bool negative = false;
+  char c = peekInNumber(s, pos);
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    ++pos;
+  }
+
+  std::string significant;
+  long scale = 0;  // power of ten of the last significant digit kept
+  bool point = false;
+  for (c = peekInNumber(s, pos); c != '\0'; c = peekInNumber(s, pos)) {
+    if (isDigit(c)) {
+      if (significant.empty() && c == '0') {
+        if (point) --scale;
+      } else if (significant.size() < kSignificant) {
+        significant += c;
+        if (point) --scale;
+      } else if (!point) {
+        ++scale;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    ++pos;
+  }
+
+  long exponent = 0;
+  if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+    ++pos;
+    bool negativeExponent = false;
+    c = peekInNumber(s, pos);
+    if (c == '+' || c == '-') {
+      negativeExponent = c == '-';
+      ++pos;
+    }
+    for (c = peekInNumber(s, pos); isDigit(c); c = peekInNumber(s, pos)) {
+      if (exponent < kExponentClamp) exponent = exponent * 10 + (c - '0');
+      ++pos;
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+
+  NumberItem item;
+  if (significant.empty()) return item;  // +0, whatever the sign
+  const std::string text = significant + 'e' + std::to_string(scale + exponent);
+  const long double extended = std::strtold(text.c_str(), nullptr);
+  const auto single = static_cast<float>(static_cast<double>(extended));
+  if (std::isinf(single)) {
+    item.status = ItemStatus::Overflow;
+    return item;
+  }
+  item.value = negative ? -single : single;
+  if (item.value == 0.0F) item.value = 0.0F;  // -0 reads as +0
+  return item;
+}
+
+NumberItem parseNumberLine(std::string_view line) {
+  std::size_t pos = 0;
+  NumberItem item = scanNumber(line, pos);
+  if (item.status != ItemStatus::Ok) return item;
+  skipSeparators(line, pos);
+  if (pos != line.size()) item.status = ItemStatus::Refused;
+  return item;
+}
+
+TextItem parseTextLine(std::string_view line) {
+  std::size_t pos = 0;
+  skipSeparators(line, pos);
+  TextItem item;
+  if (pos < line.size() && line[pos] == '"') {
+    const std::size_t close = line.find('"', pos + 1);
+    if (close == std::string_view::npos) {
+      item.value = line.substr(pos + 1);
+      pos = line.size();
+    } else {
+      item.value = line.substr(pos + 1, close - pos - 1);
+      pos = close + 1;
+    }
+  } else {
+    std::size_t end = line.find(',', pos);
+    if (end == std::string_view::npos) end = line.size();
+    std::size_t last = end;
+    while (last > pos && line[last - 1] == ' ') --last;
+    item.value = line.substr(pos, last - pos);
+    pos = end;
+  }
+  skipSeparators(line, pos);
+  if (pos != line.size()) item.status = ItemStatus::Refused;
+  return item;
+}
+
+float nextListNumber(std::string_view listText, std::size_t& position) {
+  const NumberItem item = scanNumber(listText, position);
+  skipSeparators(listText, position);
+  if (position < listText.size() && listText[position] == ',') ++position;
+  return item.value;
+}
+
+}  // namespace legwise

@@ -1,0 +1,229 @@
+// Line input: the prompt, the line editor, and the refusal of lines that do
+// not hold exactly one item. The line is at most 255 characters and is shown
+// from where the cursor stood when editing began, running on across row ends;
+// reaching past row 24 scrolls rows 1 to 24 and the line's start moves up.
+#include <algorithm>
+#include <string>
+
+#include "legwise/console.hpp"
+#include "legwise/items.hpp"
+
+namespace legwise {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 255;
+
+int rowOf(int linear) { return linear / kColumns + 1; }
+int columnOf(int linear) { return linear % kColumns + 1; }
+
+// The line being edited and where it stands on the screen.
+class LineEditor {
+ public:
+  explicit LineEditor(Screen& screen) : screen_(screen) {
+    if (screen_.cursorColumn() > kColumns) screen_.newLine();
+    start_ = (screen_.cursorRow() - 1) * kColumns + (screen_.cursorColumn() - 1);
+  }
+
+  const std::string& text() const { return text_; }
+  std::size_t cursor() const { return cursor_; }
+  bool insertMode() const { return insert_; }
+  int start() const { return start_; }
+
+  // Returns false when the key is refused (the bell sounds).
+  bool apply(const Key& key) {
+    const std::size_t oldLength = text_.size();
+    switch (key.kind) {
+      case KeyKind::Char:
+        return type(key.ch);
+      case KeyKind::Backspace:
+        if (cursor_ > 0) {
+          --cursor_;
+          text_.erase(cursor_, 1);
+        } else if (!text_.empty()) {
+          text_.erase(0, 1);
+        }
+        paint(cursor_, oldLength);
+        break;
+      case KeyKind::Del:
+        if (cursor_ < text_.size()) {
+          text_.erase(cursor_, 1);
+          paint(cursor_, oldLength);
+        }
+        break;
+      case KeyKind::Left:
+        insert_ = false;
+        if (cursor_ > 0) --cursor_;
+        break;
+      case KeyKind::Right:
+        insert_ = false;
+        if (cursor_ < text_.size()) {
+          ++cursor_;
+        } else {
+          return type(' ');
+        }
+        break;
+      case KeyKind::Home:
+        insert_ = false;
+        cursor_ = 0;
+        break;
+      case KeyKind::End:
+      case KeyKind::Enter:
+        insert_ = false;
+        cursor_ = text_.size();
+        break;
+      case KeyKind::Ins:
+        insert_ = !insert_;
+        break;
+      case KeyKind::Unmapped:
+        return false;
+      case KeyKind::Esc:
+        insert_ = false;
+        text_.clear();
+        cursor_ = 0;
+        paint(0, oldLength);
+        break;
+      default:
+        break;
+    }
+    placeCursor();
+    return true;
+  }
+
+  // Puts the screen cursor at the line's cursor index.
+  void placeCursor() {
+    const int pos = start_ + static_cast<int>(cursor_);
+    screen_.moveCursor(rowOf(pos), columnOf(pos));
+  }
+
+ private:
+  bool type(std::uint8_t ch) {
+    const std::size_t oldLength = text_.size();
+    if (!insert_ && cursor_ < text_.size()) {
+      text_[cursor_] = static_cast<char>(ch);
+    } else if (text_.size() >= kMaxLine) {
+      return false;
+    } else {
+      text_.insert(cursor_, 1, static_cast<char>(ch));
+    }
+    ++cursor_;
+    paint(cursor_ - 1, oldLength);
+    placeCursor();
+    return true;
+  }
+
+  // Shows the line again from index `from`, blanking what a shorter line left.
+  void paint(std::size_t from, std::size_t oldLength) {
+    keepOnScreen(start_ + static_cast<int>(text_.size()));
+    const Cell blank = screen_.blank();
+    const std::size_t end = std::max(oldLength, text_.size());
+    for (std::size_t i = from; i < end; ++i) {
+      const int pos = start_ + static_cast<int>(i);
+      if (pos < 0 || rowOf(pos) > kRows) continue;
+      Cell c = blank;
+      if (i < text_.size()) c.ch = static_cast<std::uint8_t>(text_[i]);
+      screen_.at(rowOf(pos), columnOf(pos)) = c;
+    }
+  }
+
+  // Scrolls until the linear position is inside the scrolling region.
+  void keepOnScreen(int pos) {
+    while (rowOf(pos) > kScrollBottom && rowOf(start_) <= kScrollBottom) {
+      screen_.scrollUp();
+      start_ -= kColumns;
+      pos -= kColumns;
+    }
+  }
+
+  Screen& screen_;
+  std::string text_;
+  std::size_t cursor_ = 0;
+  bool insert_ = false;
+  int start_ = 0;
+};
+
+}  // namespace
+
+std::string Console::editLine() {
+  LineEditor editor(screen_);
+  editor.placeCursor();
+  for (;;) {
+    screen_.setCursorShape(editor.insertMode() ? CursorShape::Block : CursorShape::Underline);
+    screen_.setCursorVisible(true);
+    const Key key = keys_.readKey(screen_);
+    screen_.setCursorVisible(false);
+    if (key.kind == KeyKind::Break) stopAtBreak(editor.start(), editor.text().size());
+    if (key.kind == KeyKind::EndOfInput) stopAtEndOfInput(editor.start(), editor.text().size());
+    if (!editor.apply(key)) keys_.bell();
+    if (key.kind == KeyKind::Enter) {
+      screen_.newLine();
+      return editor.text();
+    }
+  }
+}
+
+void Console::writePrompt(std::string_view prompt, bool askMark) {
+  writeRaw(prompt);
+  if (askMark) writeRaw("? ");
+}
+
+void Console::refuse() {
+  screen_.newLine();
+  writeRaw("Redo from start");
+  screen_.newLine();
+}
+
+float Console::readNumber(std::string_view prompt, bool askMark) {
+  for (;;) {
+    writePrompt(prompt, askMark);
+    const NumberItem item = parseNumberLine(editLine());
+    if (item.status == ItemStatus::Ok) return item.value;
+    if (item.status == ItemStatus::Overflow) {
+      screen_.newLine();
+      writeRaw("Overflow");
+    }
+    refuse();
+  }
+}
+
+std::string Console::readText(std::string_view prompt, bool askMark) {
+  for (;;) {
+    writePrompt(prompt, askMark);
+    TextItem item = parseTextLine(editLine());
+    if (item.status == ItemStatus::Ok) return std::move(item.value);
+    refuse();
+  }
+}
+
+namespace {
+void cursorToLineEnd(Screen& screen, int lineStart, std::size_t length) {
+  const int pos = lineStart + static_cast<int>(length);
+  screen.moveCursor(rowOf(pos), columnOf(pos));
+}
+}  // namespace
+
+void Console::stopAtBreak(int lineStart, std::size_t length) {
+  cursorToLineEnd(screen_, lineStart, length);
+  keys_.discardTypeAhead();
+  writeRaw("*Break*");
+  if (!keys_.redirected()) {
+    screen_.newLine();
+    writeRaw("Hit any key to return to system");
+    keys_.pause(screen_);
+    keys_.discardTypeAhead();
+    keys_.readKey(screen_);
+    screen_.newLine();
+  }
+  endProgram(0);
+}
+
+// Input that ends in the middle of a line is a failed run: status 1.
+void Console::stopAtEndOfInput(int lineStart, std::size_t length) {
+  cursorToLineEnd(screen_, lineStart, length);
+  screen_.newLine();
+  writeRaw("Input past end of file");
+  screen_.newLine();
+  endProgram(1);
+}
+
+}  // namespace legwise

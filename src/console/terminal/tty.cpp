@@ -1,0 +1,404 @@
+// Terminal ownership. Modes: raw input (no echo, no canonical lines; the
+// signal keys stay on, so Ctrl+C arrives as SIGINT even when keys come from
+// a file), autowrap off and bracketed paste on while the program runs.
+// Signals reach the main loop through a self-pipe, except the fatal ones,
+// whose handler puts the terminal back itself and then dies by the signal.
+//
+//   stdin      stdout     drawing       keys             at exit
+//   terminal   terminal   stdout        terminal         -
+//   file       terminal   stdout        file             -
+//   terminal   file       /dev/tty      terminal         last screen to stdout
+//   file       file       none          file             last screen to stdout
+// TERM=dumb counts as no terminal.
+#include "legwise/tty.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "legwise/headless.hpp"
+#include "legwise/terminal.hpp"
+
+namespace legwise {
+
+namespace {
+
+// State the signal handlers read. Set up before the handlers are installed.
+int gPipeWrite = -1;
+int gModesFd = -1;
+int gDrawFd = -1;
+bool gModesSaved = false;
+struct termios gSavedModes {};
+char gRestoreBytes[256];
+std::size_t gRestoreLength = 0;
+
+void writeAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void writeAll(int fd, const std::string& s) { writeAll(fd, s.data(), s.size()); }
+
+// Async-signal-safe: write and tcsetattr only.
+void restoreTerminal() {
+  if (gDrawFd >= 0 && gRestoreLength > 0) writeAll(gDrawFd, gRestoreBytes, gRestoreLength);
+  if (gModesSaved) tcsetattr(gModesFd, TCSADRAIN, &gSavedModes);
+}
+
+void onFatalSignal(int sig) {
+  restoreTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void onSignal(int sig) {
+  const int saved = errno;
+  char c = 0;
+  switch (sig) {
+    case SIGINT:
+      c = 'i';
+      break;
+    case SIGWINCH:
+      c = 'w';
+      break;
+    case SIGTSTP:
+      c = 't';
+      break;
+    case SIGCONT:
+      c = 'c';
+      break;
+    default:
+      break;
+  }
+  if (c != 0 && gPipeWrite >= 0) {
+    [[maybe_unused]] const ssize_t n = write(gPipeWrite, &c, 1);
+  }
+  errno = saved;
+}
+
+void handle(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+class TerminalHost : public KeySource {
+ public:
+  TerminalHost() { setUp(); }
+  ~TerminalHost() override { tearDown(); }
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  Key readKey(const Screen& frame) override;
+  void discardTypeAhead() override;
+  void bell() override { bellPending_ = true; }
+  bool redirected() const override { return !(inTty_ && outTty_); }
+  void pause(const Screen& frame) override;
+
+  // The last frame, the terminal given back, the last screen printed where
+  // stdout is not a terminal.
+  void finish(const Screen& last);
+
+ private:
+  void setUp();
+  void tearDown();
+  void enterModes();
+  void leaveModes();
+  void draw(const Screen& frame);
+  void measure();
+  void suspend(const Screen& frame);
+  // Reads the signal pipe; returns true for a break.
+  bool serviceSignals(const Screen& frame);
+  bool readyNow(int fd) const;
+  Key nextFileKey(const Screen& frame);
+  Key nextTerminalKey(const Screen& frame);
+
+  bool inTty_ = false;
+  bool outTty_ = false;
+  bool printAtExit_ = false;
+  bool keysFromTerminal_ = false;
+  int drawFd_ = -1;
+  bool ownDrawFd_ = false;
+  int modesFd_ = -1;
+  int pipe_[2] = {-1, -1};
+  bool modesEntered_ = false;
+  bool finished_ = false;
+  TermCaps caps_;
+  TermView view_;
+  KeyDecoder decoder_;
+  FileKeyDecoder fileDecoder_;
+  std::string input_;
+  std::size_t inputPos_ = 0;
+  bool inputEnded_ = false;
+  bool bellPending_ = false;
+  int columns_ = 80;
+  int rows_ = 25;
+};
+
+void TerminalHost::setUp() {
+  const char* term = std::getenv("TERM");
+  const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  inTty_ = !dumb && isatty(STDIN_FILENO) == 1;
+  outTty_ = !dumb && isatty(STDOUT_FILENO) == 1;
+  keysFromTerminal_ = inTty_;
+  printAtExit_ = !outTty_;
+  if (outTty_) {
+    drawFd_ = STDOUT_FILENO;
+  } else if (inTty_) {
+    drawFd_ = open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    ownDrawFd_ = drawFd_ >= 0;
+    if (drawFd_ < 0) keysFromTerminal_ = false;  // no way to draw: read plain lines
+  }
+  modesFd_ = inTty_ ? STDIN_FILENO : drawFd_;
+
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  const char* noColor = std::getenv("NO_COLOR");
+  caps_ = detectCaps(term, noColor != nullptr && *noColor != '\0', utf8);
+  decoder_ = KeyDecoder(utf8);
+
+  if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) == 0) gPipeWrite = pipe_[1];
+  handle(SIGINT, onSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  if (drawFd_ >= 0) {
+    const std::string restore = leaveSequence(caps_, 25);
+    gRestoreLength = std::min(restore.size(), sizeof gRestoreBytes);
+    std::memcpy(gRestoreBytes, restore.data(), gRestoreLength);
+    gDrawFd = drawFd_;
+    if (tcgetattr(modesFd_, &gSavedModes) == 0) {
+      gModesFd = modesFd_;
+      gModesSaved = true;
+    }
+    for (int sig : kFatalSignals) handle(sig, onFatalSignal);
+    handle(SIGWINCH, onSignal);
+    handle(SIGTSTP, onSignal);
+    handle(SIGCONT, onSignal);
+    measure();
+    enterModes();
+  }
+}
+
+void TerminalHost::measure() {
+  struct winsize ws {};
+  if (ioctl(drawFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns_ = ws.ws_col;
+    rows_ = ws.ws_row;
+  }
+  const std::string restore = leaveSequence(caps_, rows_);
+  gRestoreLength = std::min(restore.size(), sizeof gRestoreBytes);
+  std::memcpy(gRestoreBytes, restore.data(), gRestoreLength);
+}
+
+void TerminalHost::enterModes() {
+  if (gModesSaved) {
+    struct termios raw = gSavedModes;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(modesFd_, TCSADRAIN, &raw);
+  }
+  writeAll(drawFd_, enterSequence());
+  view_.known = false;
+  modesEntered_ = true;
+}
+
+void TerminalHost::leaveModes() {
+  if (!modesEntered_) return;
+  restoreTerminal();
+  modesEntered_ = false;
+}
+
+void TerminalHost::tearDown() {
+  leaveModes();
+  gDrawFd = -1;
+  gModesSaved = false;
+  if (ownDrawFd_) close(drawFd_);
+  if (pipe_[0] >= 0) {
+    gPipeWrite = -1;
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+}
+
+void TerminalHost::draw(const Screen& frame) {
+  if (drawFd_ < 0) return;
+  std::string bytes;
+  if (columns_ < kColumns || rows_ < kRows) {
+    if (view_.known || view_.row != -1) {
+      bytes = smallTerminalNotice(columns_, rows_, caps_);
+      view_ = TermView{};
+      view_.row = -1;  // the notice stands
+    }
+  } else {
+    bytes = render(view_, frame, caps_);
+  }
+  if (bellPending_) bytes += '\a';
+  bellPending_ = false;
+  if (!bytes.empty()) writeAll(drawFd_, bytes);
+}
+
+bool TerminalHost::readyNow(int fd) const {
+  struct pollfd p {fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
+void TerminalHost::suspend(const Screen& frame) {
+  leaveModes();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Continued.
+  handle(SIGTSTP, onSignal);
+  measure();
+  enterModes();
+  draw(frame);
+}
+
+bool TerminalHost::serviceSignals(const Screen& frame) {
+  char buf[64];
+  bool brk = false;
+  ssize_t n = 0;
+  while ((n = read(pipe_[0], buf, sizeof buf)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      switch (buf[i]) {
+        case 'i':
+          brk = true;
+          break;
+        case 't':
+          if (drawFd_ >= 0) suspend(frame);
+          break;
+        case 'w':
+        case 'c':
+          if (drawFd_ >= 0) {
+            measure();
+            if (modesEntered_) enterModes();
+            view_.known = false;
+            view_.row = 0;
+            draw(frame);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return brk;
+}
+
+Key TerminalHost::nextFileKey(const Screen& frame) {
+  for (;;) {
+    while (inputPos_ < input_.size()) {
+      const Key k = fileDecoder_.decode(static_cast<std::uint8_t>(input_[inputPos_++]));
+      if (k.kind != KeyKind::Ignored) return k;
+    }
+    if (inputEnded_) return Key{KeyKind::EndOfInput, 0};
+    if (!readyNow(STDIN_FILENO)) draw(frame);
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
+    if (poll(p, 2, -1) < 0 && errno != EINTR) return Key{KeyKind::EndOfInput, 0};
+    if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
+    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      input_.resize(65536);
+      const ssize_t n = read(STDIN_FILENO, input_.data(), input_.size());
+      input_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+      inputPos_ = 0;
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) inputEnded_ = true;
+    }
+  }
+}
+
+Key TerminalHost::nextTerminalKey(const Screen& frame) {
+  for (;;) {
+    if (decoder_.hasKey()) return decoder_.take();
+    if (inputEnded_) return Key{KeyKind::EndOfInput, 0};
+    if (!readyNow(STDIN_FILENO)) draw(frame);
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
+    const int timeout = decoder_.partial() ? KeyDecoder::kEscTimeoutMs : -1;
+    const int ready = poll(p, 2, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return Key{KeyKind::EndOfInput, 0};
+    }
+    if (ready == 0) {
+      decoder_.timeout();
+      continue;
+    }
+    if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
+    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      char buf[4096];
+      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        inputEnded_ = true;
+      }
+    }
+  }
+}
+
+Key TerminalHost::readKey(const Screen& frame) {
+  return keysFromTerminal_ ? nextTerminalKey(frame) : nextFileKey(frame);
+}
+
+void TerminalHost::discardTypeAhead() {
+  if (!keysFromTerminal_) return;  // a file's later lines are not typed ahead
+  decoder_.clear();
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+void TerminalHost::pause(const Screen& frame) {
+  draw(frame);
+  poll(nullptr, 0, 300);
+}
+
+void TerminalHost::finish(const Screen& last) {
+  if (finished_) return;
+  finished_ = true;
+  Screen shown = last;
+  shown.setCursorVisible(false);
+  draw(shown);
+  leaveModes();
+  if (printAtExit_) writeAll(STDOUT_FILENO, screenText(last));
+}
+
+}  // namespace
+
+int runInTerminal(const std::function<void(Console&)>& program) {
+  TerminalHost host;
+  Console console(host);
+  int status = 0;
+  try {
+    program(console);
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  } catch (const std::exception& e) {
+    host.finish(console.screen());
+    std::fprintf(stderr, "legwise2: %s\n", e.what());
+    return 70;
+  }
+  host.finish(console.screen());
+  return status;
+}
+
+}  // namespace legwise

@@ -1,0 +1,117 @@
+// The start-time form: labels on row 6, answers and values on row 5, "Start"
+// on row 7 while the time is entered. Labels appear one at a time, each just
+// before its field is asked.
+#include "fields.hpp"
+#include "legwise/stages.hpp"
+
+namespace legwise {
+
+float toHour24(float hour, std::string_view meridiem) {
+  // 12 a.m. is midnight: keeping it at 12 would put every time from 12:00 to
+  // 12:59 a.m. twelve hours late.
+  if (meridiem == "a" && hour == 12.0F) return 0.0F;
+  if (meridiem == "p" && hour != 12.0F) return hour + 12.0F;
+  return hour;
+}
+
+namespace fields {
+
+float askHour(Console& con, int row) {
+  float hour = 13.0F;
+  while (hour > 12.0F) {
+    con.moveCursor(row, 1);
+    hour = con.readNumber(" ", false);
+  }
+  return hour;
+}
+
+float askMinute(Console& con, int row) {
+  float minute = 60.0F;
+  while (minute > 59.0F) {
+    con.moveCursor(row, 7);
+    minute = con.readNumber(" ", false);
+  }
+  return minute;
+}
+
+void askMeridiem(Console& con, int row, std::string& meridiem) {
+  meridiem = " ";
+  while (meridiem != "a" && meridiem != "p" && meridiem != "A" && meridiem != "P") {
+    con.moveCursor(row, 12);
+    meridiem = con.readText(" ", false);
+  }
+  if (meridiem == "A") meridiem = "a";
+  if (meridiem == "P") meridiem = "p";
+}
+
+void continueAfterZone(Console& con, CycleState& state) {
+  if (state.whichEntry == "ONE") {
+    showStartRow(con, state);
+  } else {
+    showEndRow(con, state);
+  }
+}
+
+}  // namespace fields
+
+CycleStep enterStartTime(Console& con, CycleState& state) {
+  TimeEntry& e = state.startEntry;
+  con.moveCursor(7, 1);
+  con.writeText("Start", ItemEnding::NewLine);
+  con.moveCursor(6, 1);
+  con.writeText("Hour ", ItemEnding::Stay);
+  e.hour = fields::askHour(con, 5);
+  state.hour24 = e.hour;
+  con.moveCursor(6, 7);
+  con.writeText("min", ItemEnding::NewLine);
+  e.minute = fields::askMinute(con, 5);
+  con.moveCursor(6, 12);
+  con.writeText("a/p", ItemEnding::Stay);
+  fields::askMeridiem(con, 5, state.meridiem);
+  con.moveCursor(6, 17);
+  con.writeText("zone", ItemEnding::NewLine);
+  con.moveCursor(5, 16);
+  e.zoneText = con.readText(" ", false);
+  state.hour24 = toHour24(state.hour24, state.meridiem);
+  con.moveCursor(6, 24);
+  con.writeText("24h", ItemEnding::NewLine);
+  con.moveCursor(5, 24);
+  con.writeNumber(state.hour24, ItemEnding::NewLine);
+  con.moveCursor(6, 29);
+  con.writeText("min", ItemEnding::NewLine);
+  con.moveCursor(5, 29);
+  con.writeNumber(e.minute, ItemEnding::NewLine);
+  state.whichEntry = "ONE";
+  if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) return CycleStep::Restart;
+  fields::continueAfterZone(con, state);
+  return CycleStep::Continue;
+}
+
+void showStartRow(Console& con, CycleState& state) {
+  TimeEntry& e = state.startEntry;
+  e.grx = state.grx;
+  con.moveCursor(6, 37);
+  con.writeText("Grx ", ItemEnding::NewLine);
+  con.moveCursor(5, 37);
+  con.writeNumber(state.grx, ItemEnding::NewLine);
+  con.moveCursor(6, 43);
+  con.writeText("min", ItemEnding::NewLine);
+  // The blank at column 40 and its print-zone ending put the minute at 43.
+  con.moveCursor(5, 40);
+  con.writeText(" ", ItemEnding::NextZone);
+  con.writeNumber(e.minute, ItemEnding::NewLine);
+  const float grxMinutes = e.grx * 60.0F;
+  e.mins = grxMinutes + e.minute;
+  con.moveCursor(6, 50);
+  con.writeText("mins", ItemEnding::NewLine);
+  con.moveCursor(5, 49);
+  con.writeNumber(e.mins, ItemEnding::NewLine);
+  con.moveCursor(6, 76);
+  con.writeText("Adj", ItemEnding::NewLine);
+  con.moveCursor(5, 76);
+  con.writeNumber(state.adj, ItemEnding::NewLine);
+  con.moveCursor(7, 1);
+  con.writeText("     ", ItemEnding::NewLine);
+}
+
+}  // namespace legwise

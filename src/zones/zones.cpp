@@ -1,0 +1,57 @@
+// The zone table and resolver. The table is filled from its list text at
+// start-up; a typed zone is compared byte for byte with the 49 accepted
+// texts in their fixed order (upper case just before its lower-case twin).
+#include <array>
+#include <string_view>
+
+#include "legwise/items.hpp"
+#include "legwise/stages.hpp"
+
+namespace legwise {
+
+const std::string_view kZoneListText =
+    " 1,2,3,4,5,6,7,8,9,10,11,+12,-12,-11,-10,-09,-08,-7,-6,-5,-4,-3,-2,-1,0";
+
+namespace {
+
+struct AcceptedZone {
+  std::string_view text;
+  int slot;
+};
+
+constexpr std::array<AcceptedZone, 49> kAcceptedZoneTexts = {{
+    {"EDT", 4},  {"edt", 4},  {"EST", 5},  {"est", 5},  {"CDT", 5},  {"cdt", 5},  {"CST", 6},
+    {"cst", 6},  {"MDT", 6},  {"mdt", 6},  {"MST", 7},  {"mst", 7},  {"PDT", 7},  {"pdt", 7},
+    {"PST", 8},  {"pst", 8},  {"ADT", 3},  {"adt", 3},  {"AST", 4},  {"ast", 4},  {"HST", 10},
+    {"hst", 10}, {"+1", 1},   {"+2", 2},   {"+3", 3},   {"+4", 4},   {"+5", 5},   {"+6", 6},
+    {"+7", 7},   {"+8", 8},   {"+9", 9},   {"+10", 10}, {"+11", 11}, {"+12", 12}, {"-12", 13},
+    {"-11", 14}, {"-10", 15}, {"-9", 16},  {"-8", 17},  {"-7", 18},  {"-6", 19},  {"-5", 20},
+    {"-4", 21},  {"-3", 22},  {"-2", 23},  {"-1", 24},  {"0", 25},   {"+0", 25},  {"-0", 25},
+}};
+
+}  // namespace
+
+void fillZoneTable(ZoneTable& table) {
+  std::size_t position = 0;
+  for (int slot = 1; slot <= 25; ++slot) table[slot] = nextListNumber(kZoneListText, position);
+}
+
+int zoneSlot(std::string_view zoneText) {
+  for (const auto& z : kAcceptedZoneTexts) {
+    if (z.text == zoneText) return z.slot;
+  }
+  return 0;
+}
+
+CycleStep resolveZone(Console& con, CycleState& state, std::string_view zoneText) {
+  const int slot = zoneSlot(zoneText);
+  if (slot == 0) {
+    con.writeText("Bad Input", ItemEnding::NewLine);
+    return CycleStep::Restart;
+  }
+  state.grx = state.hour24 + state.zones[slot];
+  state.adj = state.zones[slot];
+  return CycleStep::Continue;
+}
+
+}  // namespace legwise

@@ -1,0 +1,192 @@
+// Line input: the editor's keys, the refusal rows, "Overflow", the 255
+// character limit, break and the end of the input, all on whole screens.
+#include "legwise/console.hpp"
+#include "support.hpp"
+
+namespace legwise {
+namespace {
+
+using testing::expectRows;
+using testing::key;
+using testing::runWith;
+using testing::operator+;
+
+const std::vector<Key> kEnter = {key(KeyKind::Enter)};
+
+std::string editedLine(const std::vector<Key>& keys) {
+  std::string line;
+  runWith(keys + kEnter, [&](Console& con) {
+    con.moveCursor(1, 1);
+    line = con.editLine();
+  });
+  return line;
+}
+
+TEST(LineEditor, EditingKeys) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"overwrite replaces", typed("abc") + std::vector{key(KeyKind::Home)} + typed("X"), "Xbc"},
+      {"insert inserts", typed("abc") + std::vector{key(KeyKind::Home), key(KeyKind::Ins)} + typed("X"),
+       "Xabc"},
+      {"a cursor key ends insert mode",
+       typed("abc") + std::vector{key(KeyKind::Home), key(KeyKind::Ins)} + typed("x") +
+           std::vector{key(KeyKind::Left)} + typed("y"),
+       "yabc"},
+      {"backspace deletes before the cursor", typed("abc") + std::vector{key(KeyKind::Backspace)},
+       "ab"},
+      {"backspace at index 0 deletes under the cursor",
+       typed("abc") + std::vector{key(KeyKind::Home), key(KeyKind::Backspace)}, "bc"},
+      {"backspace on an empty line", std::vector{key(KeyKind::Backspace)}, ""},
+      {"del under the cursor",
+       typed("abc") + std::vector{key(KeyKind::Left), key(KeyKind::Left), key(KeyKind::Del)}, "ac"},
+      {"del at the end does nothing", typed("abc") + std::vector{key(KeyKind::Del)}, "abc"},
+      {"right at the end types a blank", typed("ab") + std::vector{key(KeyKind::Right)} + typed("c"),
+       "ab c"},
+      {"end after home", typed("ab") + std::vector{key(KeyKind::Home), key(KeyKind::End)} + typed("c"),
+       "abc"},
+      {"esc erases the line", typed("abc") + std::vector{key(KeyKind::Esc)} + typed("d"), "d"},
+      {"enter in the middle takes the whole line",
+       typed("abcd") + std::vector{key(KeyKind::Left), key(KeyKind::Left)}, "abcd"},
+      {"unused keys do nothing", typed("a") + std::vector{key(KeyKind::Ignored)} + typed("b"), "ab"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(editedLine(c.keys), c.line) << c.what;
+}
+
+TEST(LineEditor, CursorShownUnderlinedOrAsBlockWhileWaiting) {
+  ScriptedKeys keys(typed("a") + std::vector{key(KeyKind::Ins)});
+  runHeadless(keys, [](Console& con) { con.editLine(); });
+  // The last wait came after Ins, in insert mode; the input then ended.
+  EXPECT_TRUE(keys.lastFrame.cursorVisible());
+  EXPECT_EQ(keys.lastFrame.cursorShape(), CursorShape::Block);
+  ScriptedKeys plain(typed("a"));
+  const auto r = runHeadless(plain, [](Console& con) { con.editLine(); });
+  EXPECT_EQ(plain.lastFrame.cursorShape(), CursorShape::Underline);
+  EXPECT_FALSE(r.screen.cursorVisible());
+}
+
+TEST(LineEditor, TwoHundredFiftyFiveCharactersAtMost) {
+  ScriptedKeys keys(typed(std::string(256, 'a')) + std::vector{key(KeyKind::Home)} + typed("b") +
+                    std::vector{key(KeyKind::End), key(KeyKind::Right)} + kEnter);
+  std::string line;
+  const auto r = runHeadless(keys, [&](Console& con) {
+    con.moveCursor(1, 1);
+    line = con.editLine();
+  });
+  EXPECT_EQ(keys.bells, 2);  // the 256th character and the blank of Right
+  EXPECT_EQ(line, "b" + std::string(254, 'a'));
+  EXPECT_EQ(r.screen.cursorRow(), 5);  // 255 characters cover rows 1 to 4
+}
+
+TEST(LineEditor, EscBlanksALineOverTwoRows) {
+  std::string line = "unset";
+  const auto r = runWith(typed(std::string(10, 'x')) + std::vector{key(KeyKind::Esc)} + kEnter,
+                         [&](Console& con) {
+                           con.moveCursor(3, 75);
+                           line = con.readText(" ", false);
+                         });
+  EXPECT_EQ(line, "");
+  expectRows(r.screen, {});
+  EXPECT_EQ(r.screen.cursorRow(), 4);
+  EXPECT_EQ(r.screen.cursorColumn(), 1);
+}
+
+TEST(LineEditor, TypingPastRow24ScrollsAtOnce) {
+  ScriptedKeys keys(typed("abcdef"));
+  const auto r = runHeadless(keys, [](Console& con) {
+    con.moveCursor(1, 1);
+    con.writeText("top", ItemEnding::Stay);
+    con.moveCursor(24, 76);
+    con.editLine();
+  });
+  // The sixth character crossed column 80 on row 24; the rows moved up.
+  EXPECT_EQ(keys.lastFrame.text(23).substr(75), "abcde");
+  EXPECT_EQ(keys.lastFrame.text(24).substr(0, 1), "f");
+  EXPECT_EQ(keys.lastFrame.text(1).substr(0, 3), "   ");
+  (void)r;
+}
+
+TEST(LineInput, RefusalRowsAndThePromptAgain) {
+  float value = -1;
+  const auto r = runWith(typed("abc\n5\n"), [&](Console& con) {
+    con.moveCursor(5, 1);
+    value = con.readNumber(" ", false);
+  });
+  EXPECT_EQ(value, 5);
+  expectRows(r.screen, {{5, " abc"}, {7, "Redo from start"}, {8, " 5"}});
+  EXPECT_EQ(r.screen.cursorRow(), 9);
+  EXPECT_EQ(r.screen.cursorColumn(), 1);
+}
+
+TEST(LineInput, OverflowThenRedoFromStart) {
+  float value = -1;
+  const auto r = runWith(typed("1e39\n\n"), [&](Console& con) {
+    con.moveCursor(5, 1);
+    value = con.readNumber(" ", false);
+  });
+  EXPECT_EQ(value, 0);  // the empty line reads as 0
+  expectRows(r.screen, {{5, " 1e39"}, {7, "Overflow"}, {8, "Redo from start"}, {9, ""}});
+  EXPECT_EQ(r.screen.cursorRow(), 10);
+}
+
+TEST(LineInput, RefusalNearTheBottomScrolls) {
+  const auto r = runWith(typed("x,y\nok\n"), [](Console& con) {
+    con.moveCursor(22, 1);
+    con.writeText("legend", ItemEnding::Stay);
+    con.moveCursor(23, 1);
+    con.readText(" ", false);
+  });
+  // 23 prompt; 24 blank; scroll; "Redo" on 24; scroll; prompt on 24; scroll.
+  expectRows(r.screen, {{19, "legend"}, {20, " x,y"}, {22, "Redo from start"}, {23, " ok"}});
+  EXPECT_EQ(r.screen.cursorRow(), 24);
+}
+
+TEST(LineInput, AgainPromptWithQuestionMarkAndWrap) {
+  std::string answer;
+  const auto r = runWith(typed("yesyesyes\n"), [&](Console& con) {
+    con.moveCursor(11, 65);
+    answer = con.readText("Again ", true);
+  });
+  EXPECT_EQ(answer, "yesyesyes");
+  expectRows(r.screen, {{11, std::string(64, ' ') + "Again ? yesyesye"}, {12, "s"}});
+  EXPECT_EQ(r.screen.cursorRow(), 13);
+}
+
+TEST(LineInput, BreakEndsWithStatusZero) {
+  ScriptedKeys keys(typed("12") + std::vector{key(KeyKind::Break)} + typed("zz"));
+  const auto r = runHeadless(keys, [](Console& con) {
+    con.moveCursor(5, 1);
+    con.readNumber(" ", false);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  // The keys typed ahead were thrown away, so the "any key" wait saw the end.
+  expectRows(r.screen, {{5, " 12*Break*"}, {6, "Hit any key to return to system"}});
+  EXPECT_EQ(r.screen.cursorRow(), 7);
+
+  ScriptedKeys redirected(typed("12") + std::vector{key(KeyKind::Break)});
+  redirected.redirectedFlag = true;
+  const auto q = runHeadless(redirected, [](Console& con) {
+    con.moveCursor(5, 1);
+    con.readNumber(" ", false);
+  });
+  EXPECT_EQ(q.status, 0);
+  expectRows(q.screen, {{5, " 12*Break*"}});
+}
+
+TEST(LineInput, EndOfInputInsideALineIsAFailure) {
+  const auto r = runWith(typed("12") + std::vector{key(KeyKind::Home)}, [](Console& con) {
+    con.moveCursor(5, 1);
+    con.readNumber(" ", false);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 1);
+  expectRows(r.screen, {{5, " 12"}, {6, "Input past end of file"}});
+  EXPECT_EQ(r.screen.cursorRow(), 7);
+}
+
+}  // namespace
+}  // namespace legwise
