@@ -45,3 +45,29 @@ inline HeadlessResult runWith(const std::vector<Key>& keys,
 }
 
 }  // namespace legwise::testing
+
+namespace legwise::testing {
+
+// An 80-column row built from texts placed at their columns, trailing blanks
+// removed: the screen form as its tables give it.
+inline std::string place(const std::vector<std::pair<int, std::string>>& items) {
+  std::string row(kColumns, ' ');
+  for (const auto& [column, text] : items) {
+    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  }
+  const auto end = row.find_last_not_of(' ');
+  return end == std::string::npos ? "" : row.substr(0, end + 1);
+}
+
+inline const std::map<int, std::string> kLegend = {
+    {21, "    ADT AST EDT EST CDT CST MDT MST PDT PST    HST      usable zone entries:"},
+    {22, "    +3  +4  +4  +5  +5  +6  +6  +7  +7  +8  +9 +10          small letters or"},
+    {23, "    +11 +12 -12 -11 -10 -9  -8  -7  -6 -5 -4 -3 -2 -1  0 +1 +2    numbers ok"},
+};
+
+inline std::map<int, std::string> withLegend(std::map<int, std::string> rows) {
+  rows.insert(kLegend.begin(), kLegend.end());
+  return rows;
+}
+
+}  // namespace legwise::testing
