@@ -33,6 +33,17 @@ inline void expectRows(const Screen& s, const std::map<int, std::string>& expect
 
 inline Key key(KeyKind k) { return Key{k, 0}; }
 
+}  // namespace legwise::testing
+
+namespace legwise {
+// Keys print as their kind and character in failure messages.
+inline void PrintTo(const Key& k, std::ostream* os) {
+  *os << "Key(" << static_cast<int>(k.kind) << "," << static_cast<int>(k.ch) << ")";
+}
+}  // namespace legwise
+
+namespace legwise::testing {
+
 inline std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;

@@ -1,1 +1,120 @@
-#include <gtest/gtest.h>
+// The key decoders: one table of byte strings and keys, split reads, the
+// Esc timeout, UTF-8, bracketed paste, and keys from files.
+#include "legwise/terminal.hpp"
+#include "support.hpp"
+
+namespace legwise {
+namespace {
+
+using testing::key;
+
+std::vector<Key> decodeAll(KeyDecoder& d) {
+  std::vector<Key> keys;
+  while (d.hasKey()) keys.push_back(d.take());
+  return keys;
+}
+
+std::vector<Key> decode(std::string_view bytes, bool timeout = true) {
+  KeyDecoder d;
+  d.feed(bytes);
+  if (timeout && d.partial()) d.timeout();
+  return decodeAll(d);
+}
+
+Key ch(std::uint8_t c) { return Key::character(c); }
+
+TEST(KeyDecoder, Table) {
+  const Key home = key(KeyKind::Home), end = key(KeyKind::End), ins = key(KeyKind::Ins),
+            del = key(KeyKind::Del), left = key(KeyKind::Left), right = key(KeyKind::Right),
+            esc = key(KeyKind::Esc), enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace);
+  const std::pair<std::string, std::vector<Key>> table[] = {
+      {"a1 ~", {ch('a'), ch('1'), ch(' '), ch('~')}},
+      {"\r", {enter}},
+      {"\n", {enter}},
+      {"\r\n", {enter}},
+      {"\r\r", {enter, enter}},
+      {"\x7f", {bs}},
+      {"\b", {bs}},
+      {"\x03", {key(KeyKind::Break)}},
+      {"\t\x01\x1a", {}},
+      {"\x1b[C\x1b[D", {right, left}},
+      {"\x1bOC\x1bOD", {right, left}},
+      {"\x1b[1;5C\x1b[1;2D", {right, left}},
+      {"\x1b[A\x1b[B\x1bOA", {}},
+      {"\x1b[H\x1b[F\x1bOH\x1bOF", {home, end, home, end}},
+      {"\x1b[1~\x1b[2~\x1b[3~\x1b[4~", {home, ins, del, end}},
+      {"\x1b[5~\x1b[6~", {}},
+      {"\x1b[7~\x1b[8~", {home, end}},
+      {"\x1b[3;5~\x1b[1;3H\x1b[2;2~", {del, home, ins}},
+      {"\x1b[[A\x1b[15~\x1bOP", {}},
+      {"\x1b", {esc}},
+      {"\x1b\x1b", {esc, esc}},
+      {"\x1bx", {esc, ch('x')}},
+      {"\x1bOM", {enter}},
+      {"\xc3\xa9", {ch(0x82)}},             // é
+      {"\xe2\x96\x91", {ch(0xB0)}},         // ░
+      {"\xe2\x82\xac", {key(KeyKind::Unmapped)}},  // € is not in code page 437
+      {"\xff", {key(KeyKind::Unmapped)}},
+      {"\x1b[200~ab\r\ncd\x7f\x1b[3~\x1b\x03\n\x1b[201~\x7f",
+       {ch('a'), ch('b'), enter, ch('c'), ch('d'), enter, bs}},
+  };
+  for (const auto& [bytes, keys] : table) {
+    EXPECT_EQ(decode(bytes), keys) << ::testing::PrintToString(bytes);
+  }
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReads) {
+  const std::string bytes = "x\x1b[3~\x1bOH\xc3\xa9\x1b[200~q\x1b[201~\r\n";
+  const std::vector<Key> whole = decode(bytes, false);
+  ASSERT_EQ(whole.size(), 6U);
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    KeyDecoder d;
+    d.feed(bytes.substr(0, cut));
+    d.feed(bytes.substr(cut));
+    EXPECT_EQ(decodeAll(d), whole) << "cut at " << cut;
+  }
+  // Byte by byte, with no timeout in between.
+  KeyDecoder d;
+  for (char c : bytes) d.feed(std::string(1, c));
+  EXPECT_EQ(decodeAll(d), whole);
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
+  KeyDecoder d;
+  d.feed("\x1b");
+  EXPECT_FALSE(d.hasKey());
+  EXPECT_TRUE(d.partial());
+  d.timeout();
+  EXPECT_EQ(decodeAll(d), std::vector<Key>{key(KeyKind::Esc)});
+  EXPECT_FALSE(d.partial());
+  // A CSI cut off by the timeout: Esc, then what followed as typed.
+  d.feed("\x1b[");
+  d.timeout();
+  EXPECT_EQ(decodeAll(d), (std::vector<Key>{key(KeyKind::Esc), ch('[')}));
+  // A UTF-8 character cut short.
+  d.feed("\xc3");
+  d.timeout();
+  EXPECT_EQ(decodeAll(d), std::vector<Key>{key(KeyKind::Unmapped)});
+}
+
+TEST(KeyDecoder, PlainLocaleTakesLatin1) {
+  KeyDecoder d(false);
+  d.feed("\xe9");
+  EXPECT_EQ(decodeAll(d), std::vector<Key>{ch(0x82)});
+}
+
+TEST(FileKeys, LineEndsAndControlBytes) {
+  FileKeyDecoder f;
+  const std::string bytes = "a\r\nb\nc\rd\x7f\b\x01\x1b\xe9\n\n";
+  std::vector<Key> keys;
+  for (char c : bytes) {
+    const Key k = f.decode(static_cast<std::uint8_t>(c));
+    if (k.kind != KeyKind::Ignored) keys.push_back(k);
+  }
+  const Key enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace);
+  EXPECT_EQ(keys, (std::vector<Key>{ch('a'), enter, ch('b'), enter, ch('c'), enter, ch('d'), bs,
+                                    bs, ch(0xE9), enter, enter}));
+}
+
+}  // namespace
+}  // namespace legwise
