@@ -1,1 +1,175 @@
-#include <gtest/gtest.h>
+// The renderer through a real terminal emulator (libvterm): the terminal's
+// previous frame plus the bytes give exactly the next frame, cell for cell,
+// with colours, cursor position, visibility and shape, and nothing scrolls.
+#include <vterm.h>
+
+#include <random>
+
+#include "legwise/cp437.hpp"
+#include "legwise/stages.hpp"
+#include "legwise/terminal.hpp"
+#include "support.hpp"
+
+namespace legwise {
+namespace {
+
+using testing::operator+;
+
+// PC colour numbers to the ANSI palette: blue and red trade places.
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+class Emulator {
+ public:
+  explicit Emulator(int rows = 30, int columns = 100) : vt_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = &Emulator::onProp;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void write(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  VTermScreenCell cell(int row, int column) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+    return c;
+  }
+  VTermPos cursor() const {
+    VTermPos p{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p;
+  }
+  bool cursorVisible = true;
+  int cursorShape = 0;
+
+ private:
+  static int onProp(VTermProp prop, VTermValue* val, void* user) {
+    auto* self = static_cast<Emulator*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = val->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape = val->number;
+    return 1;
+  }
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+};
+
+// Compares the emulator's top-left 80x25 with the frame.
+void expectShows(const Emulator& em, const Screen& s, const TermCaps& caps) {
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const VTermScreenCell got = em.cell(r, c);
+      const Cell& want = s.at(r, c);
+      ASSERT_EQ(got.chars[0] == 0 ? U' ' : got.chars[0], cp437ToUnicode(want.ch))
+          << r << "," << c;
+      if (caps.colours == 0) {
+        ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&got.fg));
+        continue;
+      }
+      ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.fg));
+      ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.bg));
+      const int ansiFg = kAnsiOfPc[want.fg & 7];
+      if (caps.colours >= 16) {
+        ASSERT_EQ(got.fg.indexed.idx, ansiFg + (want.fg & 8)) << r << "," << c;
+      } else {
+        ASSERT_EQ(got.fg.indexed.idx, ansiFg) << r << "," << c;
+        ASSERT_EQ(got.attrs.bold != 0, want.fg >= 8) << r << "," << c;
+      }
+      ASSERT_EQ(got.bg.indexed.idx, kAnsiOfPc[want.bg & 7]) << r << "," << c;
+      ASSERT_EQ(got.attrs.blink != 0, want.blink) << r << "," << c;
+    }
+  }
+  // Nothing outside the 80x25 area was written, so nothing scrolled either.
+  for (int c = 81; c <= 100; ++c) ASSERT_EQ(em.cell(1, c).chars[0], 0U);
+  for (int c = 1; c <= 100; ++c) ASSERT_EQ(em.cell(26, c).chars[0], 0U);
+  ASSERT_EQ(em.cursorVisible, s.cursorVisible());
+  if (s.cursorVisible()) {
+    EXPECT_EQ(em.cursor().row, s.cursorRow() - 1);
+    EXPECT_EQ(em.cursor().col, std::min(s.cursorColumn(), kColumns) - 1);
+    EXPECT_EQ(em.cursorShape, s.cursorShape() == CursorShape::Block
+                                  ? VTERM_PROP_CURSORSHAPE_BLOCK
+                                  : VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  }
+}
+
+// Keeps every frame the console shows before it waits.
+class RecordingKeys : public ScriptedKeys {
+ public:
+  using ScriptedKeys::ScriptedKeys;
+  Key readKey(const Screen& frame) override {
+    frames.push_back(frame);
+    return ScriptedKeys::readKey(frame);
+  }
+  std::vector<Screen> frames;
+};
+
+std::vector<Screen> framesOfACycle() {
+  RecordingKeys keys(typed("10\n30\np\nEST\n2\n6\n15\na\nPST\nmaybe") +
+                     std::vector<Key>{testing::key(KeyKind::Home), testing::key(KeyKind::Ins)} +
+                     typed("x\nn\n"));
+  CycleState state;
+  const auto r = runHeadless(keys, [&](Console& con) { runProgram(con, state); });
+  keys.frames.push_back(r.screen);
+  return keys.frames;
+}
+
+TEST(Renderer, CycleFramesRoundTripThroughAnEmulator) {
+  for (const TermCaps& caps : {TermCaps{}, TermCaps{8}, TermCaps{0}}) {
+    Emulator em;
+    TermView view;
+    em.write(enterSequence());
+    const std::vector<Screen> frames = framesOfACycle();
+    for (const Screen& frame : frames) {
+      em.write(render(view, frame, caps));
+      expectShows(em, frame, caps);
+      ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "colours " << caps.colours;
+    }
+    // A frame that did not change sends nothing.
+    EXPECT_EQ(render(view, frames.back(), caps), "");
+  }
+}
+
+TEST(Renderer, RandomCellsColoursAndEdgesRoundTrip) {
+  std::mt19937 rng(5);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  Emulator em;
+  TermView view;
+  em.write(enterSequence());
+  Screen s;
+  const TermCaps caps;
+  for (int step = 0; step < 300; ++step) {
+    const int changes = pick(0, 40);
+    for (int i = 0; i < changes; ++i) {
+      // Row 25 and column 80 often, every code of the character set.
+      const int r = pick(0, 3) == 0 ? kRows : pick(1, kRows);
+      const int c = pick(0, 3) == 0 ? kColumns : pick(1, kColumns);
+      s.at(r, c) = Cell{static_cast<std::uint8_t>(pick(0, 255)),
+                        static_cast<std::uint8_t>(pick(0, 15)),
+                        static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0};
+    }
+    s.moveCursor(pick(1, kRows), pick(1, kColumns + 1));
+    s.setCursorVisible(pick(0, 1) == 1);
+    s.setCursorShape(pick(0, 1) == 1 ? CursorShape::Block : CursorShape::Underline);
+    em.write(render(view, s, caps));
+    expectShows(em, s, caps);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "step " << step;
+  }
+}
+
+TEST(Renderer, TypingACharacterCostsOneByte) {
+  Screen s;
+  s.setCursorVisible(true);
+  s.moveCursor(5, 10);
+  TermView view;
+  render(view, s, TermCaps{});
+  s.at(5, 10).ch = 'x';
+  s.moveCursor(5, 11);
+  EXPECT_EQ(render(view, s, TermCaps{}), "x");
+}
+
+}  // namespace
+}  // namespace legwise
