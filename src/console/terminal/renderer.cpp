@@ -164,15 +164,16 @@ std::string leaveSequence(const TermCaps& caps, int terminalRows) {
 
 std::string smallTerminalNotice(int columns, int rows, const TermCaps& caps) {
   (void)caps;
-  std::string text = "LegWise 2 needs a terminal of at least 80x25; this one is " +
-                     std::to_string(columns) + "x" + std::to_string(rows) + ".";
+  const std::string lines[] = {"LegWise 2 needs a terminal of at least 80x25;",
+                               "this one is " + std::to_string(columns) + "x" +
+                                   std::to_string(rows) + ".",
+                               "Please make it larger."};
   std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-  // Wrapped by hand at the terminal's width, since autowrap is off.
-  const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : 80;
-  int row = 1;
-  for (std::size_t i = 0; i < text.size() && row <= (rows > 0 ? rows : 1); i += width, ++row) {
+  // Cut at the terminal's width, since autowrap is off.
+  const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : kColumns;
+  for (int row = 1; row <= 3 && row <= rows; ++row) {
     out += "\x1b[" + std::to_string(row) + "H";
-    out += text.substr(i, width);
+    out += lines[row - 1].substr(0, width);
   }
   return out;
 }

@@ -69,6 +69,30 @@ void onFatalSignal(int sig) {
   raise(sig);
 }
 
+// Ctrl+Z: the terminal is given back and the process stops right here, in
+// the handler, so a shell that resumes it at once finds it already stopped.
+// Once continued, the main loop is asked to take the terminal again.
+void onSuspend(int) {
+  const int saved = errno;
+  restoreTerminal();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  struct sigaction sa {};
+  sa.sa_handler = onSuspend;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+  if (gPipeWrite >= 0) {
+    const char c = 'c';
+    [[maybe_unused]] const ssize_t n = write(gPipeWrite, &c, 1);
+  }
+  errno = saved;
+}
+
 void onSignal(int sig) {
   const int saved = errno;
   char c = 0;
@@ -78,9 +102,6 @@ void onSignal(int sig) {
       break;
     case SIGWINCH:
       c = 'w';
-      break;
-    case SIGTSTP:
-      c = 't';
       break;
     case SIGCONT:
       c = 'c';
@@ -128,7 +149,6 @@ class TerminalHost : public KeySource {
   void leaveModes();
   void draw(const Screen& frame);
   void measure();
-  void suspend(const Screen& frame);
   // Reads the signal pipe; returns true for a break.
   bool serviceSignals(const Screen& frame);
   bool readyNow(int fd) const;
@@ -193,7 +213,7 @@ void TerminalHost::setUp() {
     }
     for (int sig : kFatalSignals) handle(sig, onFatalSignal);
     handle(SIGWINCH, onSignal);
-    handle(SIGTSTP, onSignal);
+    handle(SIGTSTP, onSuspend);
     handle(SIGCONT, onSignal);
     measure();
     enterModes();
@@ -215,6 +235,7 @@ void TerminalHost::enterModes() {
   if (gModesSaved) {
     struct termios raw = gSavedModes;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw.c_lflag |= NOFLSH;  // Ctrl+C must not throw away keys and drawing
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
@@ -265,44 +286,24 @@ bool TerminalHost::readyNow(int fd) const {
   return poll(&p, 1, 0) > 0;
 }
 
-void TerminalHost::suspend(const Screen& frame) {
-  leaveModes();
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
-  // Continued.
-  handle(SIGTSTP, onSignal);
-  measure();
-  enterModes();
-  draw(frame);
-}
-
 bool TerminalHost::serviceSignals(const Screen& frame) {
   char buf[64];
   bool brk = false;
+  bool retake = false;
   ssize_t n = 0;
   while ((n = read(pipe_[0], buf, sizeof buf)) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
-      switch (buf[i]) {
-        case 'i':
-          brk = true;
-          break;
-        case 't':
-          if (drawFd_ >= 0) suspend(frame);
-          break;
-        case 'w':
-        case 'c':
-          if (drawFd_ >= 0) {
-            measure();
-            if (modesEntered_) enterModes();
-            view_.known = false;
-            view_.row = 0;
-            draw(frame);
-          }
-          break;
-        default:
-          break;
-      }
+      brk = brk || buf[i] == 'i';
+      retake = retake || buf[i] == 'w' || buf[i] == 'c';
     }
+  }
+  // After a resize or a stop, the terminal may hold anything: take its modes
+  // again and redraw it whole.
+  if (retake && drawFd_ >= 0) {
+    measure();
+    enterModes();
+    view_.row = 0;
+    draw(frame);
   }
   return brk;
 }

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real program in tmux (80x25) and with files: a typed
+# cycle against its expected screen and colours, the editing keys, break,
+# resize, suspend, every way out with the terminal modes the same before and
+# after, and the modes of redirected input and output.
+#   usage: e2e.sh PROGRAM SCENARIO
+set -u
+prog=$(realpath "$1")
+scenario=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+sock="lw2-$scenario-$$"
+trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL [$scenario]: $*"; [ -f "$work/pane" ] && cat "$work/pane"; exit 1; }
+
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+# Starts the program in a fresh 80x25 pane, recording the terminal modes
+# before and after it and its exit status.
+start() {
+  cat > "$work/run.sh" <<RUN
+stty -g > "$work/before"
+echo \$\$ > "$work/pid"
+$1
+echo \$? > "$work/status"
+stty -g > "$work/after"
+echo MARK
+sleep 60
+RUN
+  tm new-session -d -s t -x "${2:-80}" -y "${3:-25}" "env TERM=${TERM_FOR_TEST:-xterm-256color} bash $work/run.sh"
+}
+capture() { tm capture-pane -t t -p "$@" > "$work/pane"; }
+# Waits until the pane shows the text (a fixed string).
+waitFor() {
+  for _ in $(seq 1 100); do
+    capture
+    grep -qF -- "$1" "$work/pane" && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for: $1"
+}
+waitExit() {
+  for _ in $(seq 1 100); do
+    [ -s "$work/after" ] && return 0
+    sleep 0.05
+  done
+  fail "program did not end"
+}
+keys() { for k in "$@"; do tm send-keys -t t "$k"; done; }
+road=(10 Enter 30 Enter p Enter EST Enter 2 Enter 6 Enter 15 Enter a Enter PST Enter)
+sameModes() { cmp -s "$work/before" "$work/after" || fail "stty -g differs: $(cat "$work/before") / $(cat "$work/after")"; }
+status() { [ "$(cat "$work/status")" = "$1" ] || fail "status $(cat "$work/status"), wanted $1"; }
+pidOfProgram() { pgrep -P "$(cat "$work/pid")" -f legwise2 | head -1; }
+
+case "$scenario" in
+  cycle)
+    start "$prog"
+    waitFor "usable zone entries"
+    keys "${road[@]}"
+    waitFor "Again ?"
+    capture
+    diff <(sed 's/ *$//' "$work/pane" | head -25) <(head -24 "$here/road.txt" | sed 's/Again ? n$/Again ?/'; echo) >/dev/null \
+      || { diff <(sed 's/ *$//' "$work/pane" | head -25) <(head -24 "$here/road.txt" | sed 's/Again ? n$/Again ?/'; echo); fail "screen differs"; }
+    capture -e
+    head -1 "$work/pane" | grep -qF $'\e[92m\e[44m' || fail "not bright green on blue"
+    keys n Enter
+    waitExit; status 0; sameModes
+    # The last screen stays on the terminal.
+    capture; grep -qF "10 hours  45  minutes" "$work/pane" || fail "last screen gone"
+    ;;
+  editing)
+    start "$prog"
+    waitFor "usable zone entries"
+    # Hour: 21, Home, Del -> 1. Minute: 30, two Backspaces, 4, Left, Ins, 1 -> 14.
+    # a/p: x, Esc, p. Zone: est, Left, Left, Right... End, typed as "est".
+    keys 21 Home DC Enter 30 BSpace BSpace 4 Left IC 1 Enter x Escape
+    sleep 0.1
+    keys p Enter ES Home IC x Escape est Enter
+    waitFor "Grx"
+    capture
+    grep -qE '^ 1 +14 +p +est +13 +14 +18 +14 +1094 ' "$work/pane" || fail "edited answers wrong"
+    ;;
+  break)
+    start "$prog"
+    waitFor "usable zone entries"
+    keys 12 C-c
+    waitFor "Hit any key to return to system"
+    grep -qF " 12*Break*" "$work/pane" || fail "no *Break*"
+    sleep 0.5  # keys typed during the short pause are thrown away
+    keys x
+    waitExit; status 0; sameModes
+    ;;
+  resize)
+    start "$prog"
+    waitFor "usable zone entries"
+    keys 10 Enter
+    tm resize-window -t t -x 60 -y 20
+    waitFor "this one is 60x20."
+    tm resize-window -t t -x 100 -y 30
+    waitFor "usable zone entries"
+    capture; grep -qE '^ 10( |$)' "$work/pane" || fail "screen not whole again"
+    keys 30 Enter
+    waitFor "a/p"
+    ;;
+  suspend)
+    tm new-session -d -s t -x 80 -y 25 "env TERM=xterm-256color PS1='$ ' bash --norc -i"
+    waitFor '$'
+    printf '%s\n' "stty -g > $work/before" "$prog" "echo \$? > $work/status" "stty -g > $work/after" > "$work/job.sh"
+    keys "bash $work/job.sh" Enter
+    waitFor "usable zone entries"
+    keys 10 C-z
+    waitFor "Stopped"
+    keys "stty -g > $work/suspended" Enter
+    for _ in $(seq 1 40); do [ -s "$work/suspended" ] && break; sleep 0.05; done
+    cmp -s "$work/before" "$work/suspended" || fail "modes not given back while suspended"
+    keys clear Enter fg Enter
+    waitFor "usable zone entries"
+    capture; grep -qE '^ 10' "$work/pane" || fail "not redrawn after fg"
+    keys Enter Enter; waitFor "a/p"
+    tm send-keys -t t C-c; waitFor "Hit any key"; sleep 0.5; keys x
+    waitExit; status 0; sameModes
+    ;;
+  signals)
+    for sig in TERM HUP QUIT; do
+      rm -f "$work/after" "$work/status"
+      tm kill-server 2>/dev/null
+      start "$prog"
+      waitFor "usable zone entries"
+      keys 5 Insert
+      sleep 0.1
+      kill -s "$sig" "$(pidOfProgram)"
+      waitExit; sameModes
+      want=$((128 + $(kill -l "$sig")))
+      status "$want"
+      waitFor MARK
+      capture -e
+      grep -F MARK "$work/pane" | grep -qE $'\e\\[[0-9;]*(92|44)m[^\e]*MARK' && fail "colours left on after SIG$sig"
+    done
+    ;;
+  small)
+    start "$prog" 70 20
+    waitFor "this one is 70x20"
+    tm resize-window -t t -x 80 -y 25
+    waitFor "usable zone entries"
+    ;;
+  pipe-in)
+    # Keys from a pipe, drawn on the terminal.
+    start "printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | $prog"
+    waitExit; status 0; sameModes
+    capture; grep -qF "10 hours  45  minutes" "$work/pane" || fail "not drawn"
+    ;;
+  file-out)
+    # Keys from the terminal, drawn on /dev/tty, last screen to the file.
+    start "$prog > $work/out"
+    waitFor "usable zone entries"
+    keys "${road[@]}" n Enter
+    waitExit; status 0; sameModes
+    diff "$work/out" "$here/road.txt" || fail "printed screen differs"
+    ;;
+  files)
+    printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" > "$work/out"; st=$?
+    [ "$st" = 0 ] || fail "status $st"
+    diff "$work/out" "$here/road.txt" || fail "printed screen differs"
+    printf '10\r\n30\r\np\r\nEST\r\n2\r6\r15\ra\rPST\rn\r' | "$prog" > "$work/out" || fail "CRLF run failed"
+    diff "$work/out" "$here/road.txt" || fail "CRLF screen differs"
+    printf '10\n30\n' | "$prog" > "$work/out"; st=$?
+    [ "$st" = 1 ] || fail "status $st for input that ends early"
+    grep -qF "Input past end of file" "$work/out" || fail "no end-of-input message"
+    [ "$(wc -l < "$work/out")" = 25 ] || fail "not 25 lines"
+    TERM=dumb "$prog" < /dev/null > "$work/out"; st=$?
+    [ "$st" = 1 ] || fail "status $st with no input"
+    setsid "$prog" < "$here/road.txt" > "$work/out" 2>&1 </dev/null; st=$?
+    [ "$st" = 1 ] || fail "status $st without a controlling terminal"
+    ;;
+  *) fail "unknown scenario" ;;
+esac
+echo "ok [$scenario]"
