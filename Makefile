@@ -1,6 +1,6 @@
 # A thin layer over the CMake presets; every target first makes sure the
 # Debian packages the build needs are there (see scripts/prereqs.sh).
-.PHONY: all build run test test-plain test-sanitize bench prereqs clean
+.PHONY: all build run test test-plain test-sanitize bench fuzz lint prereqs clean
 
 WERROR ?= OFF
 
@@ -29,5 +29,15 @@ test-sanitize: prereqs
 bench: build
 	@scripts/bench.sh
 
+lint: build
+	@scripts/lint.sh
+
+fuzz: prereqs
+	@cmake --preset fuzz -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+
+FUZZ_SECONDS ?= 60
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -52,7 +52,9 @@ Child spawn(const std::vector<std::string>& argv) {
 std::string drain(int fd, int timeoutMs) {
   std::string out;
   char buf[65536];
-  struct pollfd p {fd, POLLIN, 0};
+  struct pollfd p {
+    fd, POLLIN, 0
+  };
   while (poll(&p, 1, timeoutMs) > 0) {
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n <= 0) break;
@@ -66,7 +68,9 @@ std::string readUntil(int fd, const std::string& text, int timeoutMs = 5000) {
   std::string out;
   char buf[65536];
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  struct pollfd p {fd, POLLIN, 0};
+  struct pollfd p {
+    fd, POLLIN, 0
+  };
   while (out.find(text) == std::string::npos && Clock::now() < deadline) {
     if (poll(&p, 1, 50) <= 0) continue;
     const ssize_t n = read(fd, buf, sizeof buf);
@@ -87,7 +91,9 @@ double echoLatency(int fd, int count) {
     const auto t0 = Clock::now();
     send(fd, "1");
     char buf[256];
-    struct pollfd p {fd, POLLIN, 0};
+    struct pollfd p {
+      fd, POLLIN, 0
+    };
     if (poll(&p, 1, 2000) > 0 && read(fd, buf, sizeof buf) > 0) {
       us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
@@ -162,8 +168,8 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     Child c = spawn({program});
     readUntil(c.fd, "numbers ok");
-    firstFrameMs = std::min(
-        firstFrameMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    firstFrameMs = std::min(firstFrameMs,
+                            std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     stop(c);
   }
 

@@ -31,7 +31,9 @@ inline void expectRows(const Screen& s, const std::map<int, std::string>& expect
   }
 }
 
-inline Key key(KeyKind k) { return Key{k, 0}; }
+inline Key key(KeyKind k) {
+  return Key{k, 0};
+}
 
 }  // namespace legwise::testing
 

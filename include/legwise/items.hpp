@@ -24,7 +24,7 @@ struct TextItem {
 
 // Reads a number item beginning at pos and moves pos past it. Never refuses;
 // status is Overflow when the value is beyond single precision.
-NumberItem scanNumber(std::string_view text, std::size_t& pos);
+NumberItem scanNumber(std::string_view s, std::size_t& pos);
 
 // A whole typed line holding exactly one item, or refused.
 NumberItem parseNumberLine(std::string_view line);

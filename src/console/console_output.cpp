@@ -25,9 +25,13 @@ void Console::setColours(int foreground, int background, int border) {
 }
 
 // Key labels are off from the start and never switched on.
-void Console::keyLabelsOff() { screen_.setKeyLabels(false); }
+void Console::keyLabelsOff() {
+  screen_.setKeyLabels(false);
+}
 
-void Console::clearScreen() { screen_.clear(); }
+void Console::clearScreen() {
+  screen_.clear();
+}
 
 void Console::moveCursor(int row, int column) {
   const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
@@ -65,7 +69,9 @@ void Console::writeItem(std::string_view text, ItemEnding ending) {
   }
 }
 
-void Console::writeText(std::string_view text, ItemEnding ending) { writeItem(text, ending); }
+void Console::writeText(std::string_view text, ItemEnding ending) {
+  writeItem(text, ending);
+}
 
 void Console::writeNumber(float value, ItemEnding ending) {
   writeItem(formatNumber(value) + ' ', ending);

@@ -16,8 +16,12 @@ namespace {
 constexpr std::size_t kSignificant = 18;
 constexpr long kExponentClamp = 100000;  // far past any float, well inside long
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSeparator(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 void skipSeparators(std::string_view s, std::size_t& pos) {
   while (pos < s.size() && isSeparator(s[pos])) ++pos;
@@ -79,8 +83,8 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
 
   NumberItem item;
   if (significant.empty()) return item;  // +0, whatever the sign
-  const std::string text = significant + 'e' + std::to_string(scale + exponent);
-  const long double extended = std::strtold(text.c_str(), nullptr);
+  const std::string decimal = significant + 'e' + std::to_string(scale + exponent);
+  const long double extended = std::strtold(decimal.c_str(), nullptr);
   const auto single = static_cast<float>(static_cast<double>(extended));
   if (std::isinf(single)) {
     item.status = ItemStatus::Overflow;

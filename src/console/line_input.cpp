@@ -14,8 +14,12 @@ namespace {
 
 constexpr std::size_t kMaxLine = 255;
 
-int rowOf(int linear) { return linear / kColumns + 1; }
-int columnOf(int linear) { return linear % kColumns + 1; }
+int rowOf(int linear) {
+  return linear / kColumns + 1;
+}
+int columnOf(int linear) {
+  return linear % kColumns + 1;
+}
 
 // The line being edited and where it stands on the screen.
 class LineEditor {

@@ -30,8 +30,8 @@ TEST(LineEditor, EditingKeys) {
   };
   const Case cases[] = {
       {"overwrite replaces", typed("abc") + std::vector{key(KeyKind::Home)} + typed("X"), "Xbc"},
-      {"insert inserts", typed("abc") + std::vector{key(KeyKind::Home), key(KeyKind::Ins)} + typed("X"),
-       "Xabc"},
+      {"insert inserts",
+       typed("abc") + std::vector{key(KeyKind::Home), key(KeyKind::Ins)} + typed("X"), "Xabc"},
       {"a cursor key ends insert mode",
        typed("abc") + std::vector{key(KeyKind::Home), key(KeyKind::Ins)} + typed("x") +
            std::vector{key(KeyKind::Left)} + typed("y"),
@@ -44,14 +44,15 @@ TEST(LineEditor, EditingKeys) {
       {"del under the cursor",
        typed("abc") + std::vector{key(KeyKind::Left), key(KeyKind::Left), key(KeyKind::Del)}, "ac"},
       {"del at the end does nothing", typed("abc") + std::vector{key(KeyKind::Del)}, "abc"},
-      {"right at the end types a blank", typed("ab") + std::vector{key(KeyKind::Right)} + typed("c"),
-       "ab c"},
-      {"end after home", typed("ab") + std::vector{key(KeyKind::Home), key(KeyKind::End)} + typed("c"),
-       "abc"},
+      {"right at the end types a blank",
+       typed("ab") + std::vector{key(KeyKind::Right)} + typed("c"), "ab c"},
+      {"end after home",
+       typed("ab") + std::vector{key(KeyKind::Home), key(KeyKind::End)} + typed("c"), "abc"},
       {"esc erases the line", typed("abc") + std::vector{key(KeyKind::Esc)} + typed("d"), "d"},
       {"enter in the middle takes the whole line",
        typed("abcd") + std::vector{key(KeyKind::Left), key(KeyKind::Left)}, "abcd"},
-      {"unused keys do nothing", typed("a") + std::vector{key(KeyKind::Ignored)} + typed("b"), "ab"},
+      {"unused keys do nothing", typed("a") + std::vector{key(KeyKind::Ignored)} + typed("b"),
+       "ab"},
   };
   for (const Case& c : cases) EXPECT_EQ(editedLine(c.keys), c.line) << c.what;
 }

@@ -56,7 +56,7 @@ TEST(NumberFormat, WrittenValues) {
       {3.4E+38F, " 3.4E+38 "},
       {-3.4028235E+38F, "-3.402823E+38 "},
       {1.0E-45F, " 1.401298E-45 "},  // the smallest subnormal
-      {0.01F, " .01 "},       // exactly .0099999997...: the carry runs through 9999999
+      {0.01F, " .01 "},              // exactly .0099999997...: the carry runs through 9999999
       {1.0E-6F, " .000001 "},
       {1.0F / 3.0F * 100.0F, " 33.33334 "},
   };

@@ -31,20 +31,47 @@ TEST(MainCycle, RoadOfOneCycleAtTheAgainPrompt) {
   EXPECT_TRUE(run.result.exited);
   EXPECT_EQ(run.result.status, 0);
   const Screen& s = run.result.screen;
-  testing::expectRows(
-      s, withLegend({
-             {1, place({{34, "1 is starting day, "}, {56, " 2  is ending day"}})},
-             {3, place({{1, "Hour "}, {7, "min"}, {12, "a/p"}, {17, "zone"}, {24, "24h"},
-                        {29, "min"}, {37, "Grx "}, {43, "min"}, {50, "mins"}, {57, "dif "},
-                        {65, "hrs "}, {69, "mins"}, {76, "Adj"}})},
-             {4, place({{1, " 6"}, {7, " 15"}, {12, " a"}, {16, " PST"}, {24, " 6"}, {29, " 15"},
-                        {37, " 14"}, {43, " 15"}, {49, " 2295"}, {56, " 645"}, {65, " 10"},
-                        {76, " 8"}})},
-             {5, place({{1, " 10"}, {7, " 30"}, {12, " p"}, {16, " EST"}, {24, " 22"}, {29, " 30"},
-                        {37, " 27"}, {43, " 30"}, {49, " 1650"}, {70, " 45"}, {76, " 5"}})},
-             {10, place({{20, "Duration"}})},
-             {11, place({{29, " 10 hours  45  minutes"}, {65, "Again ? n"}})},
-         }));
+  testing::expectRows(s, withLegend({
+                             {1, place({{34, "1 is starting day, "}, {56, " 2  is ending day"}})},
+                             {3, place({{1, "Hour "},
+                                        {7, "min"},
+                                        {12, "a/p"},
+                                        {17, "zone"},
+                                        {24, "24h"},
+                                        {29, "min"},
+                                        {37, "Grx "},
+                                        {43, "min"},
+                                        {50, "mins"},
+                                        {57, "dif "},
+                                        {65, "hrs "},
+                                        {69, "mins"},
+                                        {76, "Adj"}})},
+                             {4, place({{1, " 6"},
+                                        {7, " 15"},
+                                        {12, " a"},
+                                        {16, " PST"},
+                                        {24, " 6"},
+                                        {29, " 15"},
+                                        {37, " 14"},
+                                        {43, " 15"},
+                                        {49, " 2295"},
+                                        {56, " 645"},
+                                        {65, " 10"},
+                                        {76, " 8"}})},
+                             {5, place({{1, " 10"},
+                                        {7, " 30"},
+                                        {12, " p"},
+                                        {16, " EST"},
+                                        {24, " 22"},
+                                        {29, " 30"},
+                                        {37, " 27"},
+                                        {43, " 30"},
+                                        {49, " 1650"},
+                                        {70, " 45"},
+                                        {76, " 5"}})},
+                             {10, place({{20, "Duration"}})},
+                             {11, place({{29, " 10 hours  45  minutes"}, {65, "Again ? n"}})},
+                         }));
   EXPECT_EQ(s.cursorRow(), 12);
   EXPECT_EQ(s.cursorColumn(), 1);
   // Light green on blue everywhere, row 25 included.
@@ -62,8 +89,7 @@ TEST(MainCycle, RoadOfOneCycleAtTheAgainPrompt) {
 TEST(MainCycle, FirstScreenShowsTheLegendAndTheStartForm) {
   const ProgramRun run = runProgramOn("");
   EXPECT_EQ(run.result.status, 1);  // the input ended at the hour prompt
-  testing::expectRows(run.result.screen, withLegend({{6, "Input past end of file"},
-                                                     {7, "Start"}}));
+  testing::expectRows(run.result.screen, withLegend({{6, "Input past end of file"}, {7, "Start"}}));
 }
 
 TEST(MainCycle, AgainAnswers) {
@@ -97,8 +123,8 @@ TEST(MainCycle, BadInputRestartsFromEitherEntry) {
     const ProgramRun run = runProgramOn(input);
     EXPECT_EQ(run.result.status, 1);
     // Straight back to a cleared screen with the legend and the start form.
-    testing::expectRows(run.result.screen, withLegend({{6, "Input past end of file"},
-                                                       {7, "Start"}}));
+    testing::expectRows(run.result.screen,
+                        withLegend({{6, "Input past end of file"}, {7, "Start"}}));
   }
 }
 

@@ -150,9 +150,9 @@ TEST(RejectionNotice, SameAndEarlierThenAPause) {
 // offsets. The zone texts and their offsets are the legend's.
 TEST(Duration, RandomFlightsAgreeWithChrono) {
   using namespace std::chrono;
-  const std::pair<const char*, int> zones[] = {
-      {"EST", 5}, {"pst", 8}, {"HST", 10}, {"ADT", 3}, {"+12", 12}, {"-12", -12},
-      {"-1", -1}, {"0", 0},   {"+9", 9},   {"cdt", 5}, {"MST", 7},  {"-5", -5}};
+  const std::pair<const char*, int> zones[] = {{"EST", 5},  {"pst", 8},   {"HST", 10}, {"ADT", 3},
+                                               {"+12", 12}, {"-12", -12}, {"-1", -1},  {"0", 0},
+                                               {"+9", 9},   {"cdt", 5},   {"MST", 7},  {"-5", -5}};
   std::mt19937 rng(42);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   int compared = 0;

@@ -56,12 +56,26 @@ TEST(StartEntry, TwentyFourHourClockAndStartRow) {
 
 TEST(StartEntry, WholeFormAfterTheStartRow) {
   const Entered e = startEntry("2\n30\np\nEST\n");
-  testing::expectRows(
-      e.result.screen,
-      {{5, place({{1, " 2"}, {7, " 30"}, {12, " p"}, {16, " EST"}, {24, " 14"}, {29, " 30"},
-                  {37, " 19"}, {43, " 30"}, {49, " 1170"}, {76, " 5"}})},
-       {6, place({{1, "Hour "}, {7, "min"}, {12, "a/p"}, {17, "zone"}, {24, "24h"}, {29, "min"},
-                  {37, "Grx "}, {43, "min"}, {50, "mins"}, {76, "Adj"}})}});
+  testing::expectRows(e.result.screen, {{5, place({{1, " 2"},
+                                                   {7, " 30"},
+                                                   {12, " p"},
+                                                   {16, " EST"},
+                                                   {24, " 14"},
+                                                   {29, " 30"},
+                                                   {37, " 19"},
+                                                   {43, " 30"},
+                                                   {49, " 1170"},
+                                                   {76, " 5"}})},
+                                        {6, place({{1, "Hour "},
+                                                   {7, "min"},
+                                                   {12, "a/p"},
+                                                   {17, "zone"},
+                                                   {24, "24h"},
+                                                   {29, "min"},
+                                                   {37, "Grx "},
+                                                   {43, "min"},
+                                                   {50, "mins"},
+                                                   {76, "Adj"}})}});
   EXPECT_EQ(e.result.screen.cursorRow(), 8);
   EXPECT_EQ(e.result.screen.cursorColumn(), 1);
 }
@@ -81,21 +95,19 @@ TEST(StartEntry, WordAtTheHourIsRefusedByTheConsole) {
   const Entered e = startEntry("ten\n5\n");
   // "Redo from start" over "Start"; the hour asked again at (8, 1).
   // The input then ends at the minute, whose message covers "Hour  min".
-  testing::expectRows(e.result.screen, {{5, " ten"},
-                                        {6, "Input past end of file"},
-                                        {7, "Redo from start"},
-                                        {8, " 5"}});
+  testing::expectRows(
+      e.result.screen,
+      {{5, " ten"}, {6, "Input past end of file"}, {7, "Redo from start"}, {8, " 5"}});
 }
 
 TEST(StartEntry, RefusedZoneIsJudgedAfterTheFirstValues) {
   const Entered e = startEntry("2\n30\np\nEet\n");
   EXPECT_EQ(e.step, CycleStep::Restart);
-  testing::expectRows(e.result.screen,
-                      {{5, place({{1, " 2"}, {7, " 30"}, {12, " p"}, {16, " Eet"}, {24, " 14"},
-                                  {29, " 30"}})},
-                       {6, place({{1, "Bad Input"}, {12, "a/p"}, {17, "zone"}, {24, "24h"},
-                                  {29, "min"}})},
-                       {7, "Start"}});
+  testing::expectRows(
+      e.result.screen,
+      {{5, place({{1, " 2"}, {7, " 30"}, {12, " p"}, {16, " Eet"}, {24, " 14"}, {29, " 30"}})},
+       {6, place({{1, "Bad Input"}, {12, "a/p"}, {17, "zone"}, {24, "24h"}, {29, "min"}})},
+       {7, "Start"}});
 }
 
 Entered endEntry(const std::string& input) {
@@ -115,9 +127,9 @@ TEST(EndEntry, DayAdjustment) {
     float day2, mins;  // end minutes for 6:15 a PST
   };
   const Case cases[] = {
-      {"2", 2, 2295},     {"3", 3, 3735},  {"365", 365, 855 + 524160}, {"1", 1, 855},
-      {"0", 1, 855},      {"", 1, 855},    {"1.5", 1.5F, 855 + 720},   {"0.5", 0.5F, 855},
-      {"-3", -3, 855},    {"366\n2", 2, 2295}, {"365.5\n1", 1, 855},
+      {"2", 2, 2295},  {"3", 3, 3735},      {"365", 365, 855 + 524160}, {"1", 1, 855},
+      {"0", 1, 855},   {"", 1, 855},        {"1.5", 1.5F, 855 + 720},   {"0.5", 0.5F, 855},
+      {"-3", -3, 855}, {"366\n2", 2, 2295}, {"365.5\n1", 1, 855},
   };
   for (const Case& c : cases) {
     const Entered e = endEntry(std::string(c.day) + "\n6\n15\na\nPST\n");
@@ -130,13 +142,28 @@ TEST(EndEntry, DayAdjustment) {
 
 TEST(EndEntry, WholeRowsAfterTheEndRow) {
   const Entered e = endEntry("2\n11\n30\nP\nEST\n");
-  testing::expectRows(
-      e.result.screen,
-      {{1, place({{34, "1 is starting day, "}, {56, " 2  is ending day"}})},
-       {3, place({{1, "Hour "}, {7, "min"}, {12, "a/p"}, {17, "zone"}, {24, "24h"}, {29, "min"},
-                  {37, "Grx "}, {43, "min"}, {50, "mins"}, {76, "Adj"}})},
-       {4, place({{1, " 11"}, {7, " 30"}, {12, " P"}, {16, " EST"}, {24, " 23"}, {29, " 30"},
-                  {37, " 28"}, {43, " 30"}, {49, " 3150"}, {76, " 5"}})}});
+  testing::expectRows(e.result.screen,
+                      {{1, place({{34, "1 is starting day, "}, {56, " 2  is ending day"}})},
+                       {3, place({{1, "Hour "},
+                                  {7, "min"},
+                                  {12, "a/p"},
+                                  {17, "zone"},
+                                  {24, "24h"},
+                                  {29, "min"},
+                                  {37, "Grx "},
+                                  {43, "min"},
+                                  {50, "mins"},
+                                  {76, "Adj"}})},
+                       {4, place({{1, " 11"},
+                                  {7, " 30"},
+                                  {12, " P"},
+                                  {16, " EST"},
+                                  {24, " 23"},
+                                  {29, " 30"},
+                                  {37, " 28"},
+                                  {43, " 30"},
+                                  {49, " 3150"},
+                                  {76, " 5"}})}});
   EXPECT_EQ(e.result.screen.cursorRow(), 5);
 }
 

@@ -21,7 +21,9 @@ std::vector<Key> decode(std::string_view bytes, bool timeout = true) {
   return decodeAll(d);
 }
 
-Key ch(std::uint8_t c) { return Key::character(c); }
+Key ch(std::uint8_t c) {
+  return Key::character(c);
+}
 
 TEST(KeyDecoder, Table) {
   const Key home = key(KeyKind::Home), end = key(KeyKind::End), ins = key(KeyKind::Ins),
@@ -51,8 +53,8 @@ TEST(KeyDecoder, Table) {
       {"\x1b\x1b", {esc, esc}},
       {"\x1bx", {esc, ch('x')}},
       {"\x1bOM", {enter}},
-      {"\xc3\xa9", {ch(0x82)}},             // é
-      {"\xe2\x96\x91", {ch(0xB0)}},         // ░
+      {"\xc3\xa9", {ch(0x82)}},                    // é
+      {"\xe2\x96\x91", {ch(0xB0)}},                // ░
       {"\xe2\x82\xac", {key(KeyKind::Unmapped)}},  // € is not in code page 437
       {"\xff", {key(KeyKind::Unmapped)}},
       {"\x1b[200~ab\r\ncd\x7f\x1b[3~\x1b\x03\n\x1b[201~\x7f",
@@ -112,8 +114,8 @@ TEST(FileKeys, LineEndsAndControlBytes) {
     if (k.kind != KeyKind::Ignored) keys.push_back(k);
   }
   const Key enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace);
-  EXPECT_EQ(keys, (std::vector<Key>{ch('a'), enter, ch('b'), enter, ch('c'), enter, ch('d'), bs,
-                                    bs, ch(0xE9), enter, enter}));
+  EXPECT_EQ(keys, (std::vector<Key>{ch('a'), enter, ch('b'), enter, ch('c'), enter, ch('d'), bs, bs,
+                                    ch(0xE9), enter, enter}));
 }
 
 }  // namespace

@@ -64,8 +64,7 @@ void expectShows(const Emulator& em, const Screen& s, const TermCaps& caps) {
     for (int c = 1; c <= kColumns; ++c) {
       const VTermScreenCell got = em.cell(r, c);
       const Cell& want = s.at(r, c);
-      ASSERT_EQ(got.chars[0] == 0 ? U' ' : got.chars[0], cp437ToUnicode(want.ch))
-          << r << "," << c;
+      ASSERT_EQ(got.chars[0] == 0 ? U' ' : got.chars[0], cp437ToUnicode(want.ch)) << r << "," << c;
       if (caps.colours == 0) {
         ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&got.fg));
         continue;
@@ -147,9 +146,9 @@ TEST(Renderer, RandomCellsColoursAndEdgesRoundTrip) {
       // Row 25 and column 80 often, every code of the character set.
       const int r = pick(0, 3) == 0 ? kRows : pick(1, kRows);
       const int c = pick(0, 3) == 0 ? kColumns : pick(1, kColumns);
-      s.at(r, c) = Cell{static_cast<std::uint8_t>(pick(0, 255)),
-                        static_cast<std::uint8_t>(pick(0, 15)),
-                        static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0};
+      s.at(r, c) =
+          Cell{static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 15)),
+               static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0};
     }
     s.moveCursor(pick(1, kRows), pick(1, kColumns + 1));
     s.setCursorVisible(pick(0, 1) == 1);

@@ -19,7 +19,10 @@ TermCaps detectCaps(const char* term, bool noColor, bool utf8Locale) {
     const int colours = tigetnum(const_cast<char*>("colors"));
     caps.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
     const char* se = tigetstr(const_cast<char*>("Se"));
-    if (se != nullptr && se != reinterpret_cast<char*>(-1)) caps.cursorShapeReset = se;
+    // terminfo answers (char*)-1 for a name that is not a string capability.
+    if (se != nullptr && se != reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+      caps.cursorShapeReset = se;
+    }
     del_curterm(cur_term);
   }
   if (linuxConsole) {

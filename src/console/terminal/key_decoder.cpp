@@ -61,14 +61,18 @@ void KeyDecoder::push(Key k) {
   keys_.push_back(k);
 }
 
-void KeyDecoder::enter() { push(Key{KeyKind::Enter, 0}); }
+void KeyDecoder::enter() {
+  push(Key{KeyKind::Enter, 0});
+}
 
 void KeyDecoder::feed(std::string_view bytes) {
   buffer_ += bytes;
   decode(false);
 }
 
-void KeyDecoder::timeout() { decode(true); }
+void KeyDecoder::timeout() {
+  decode(true);
+}
 
 Key KeyDecoder::take() {
   const Key k = keys_.front();

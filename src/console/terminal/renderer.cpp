@@ -12,9 +12,13 @@ namespace legwise {
 
 namespace {
 
-int ansi(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+int ansi(int pc) {
+  return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
+}
 
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+void appendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
 
 void moveTo(std::string& out, TermView& v, int row, int column) {
   if (v.row == row && v.column == column) return;
@@ -120,7 +124,8 @@ std::string render(TermView& view, const Screen& next, const TermCaps& caps) {
             cheap = samePen(view, skipped, caps) && skipped.ch >= 32 && skipped.ch < 127;
           }
           if (cheap) {
-            for (int k = view.column; k < c; ++k) putCell(out, view, r, k, view.screen.at(r, k), caps);
+            for (int k = view.column; k < c; ++k)
+              putCell(out, view, r, k, view.screen.at(r, k), caps);
           }
         }
         putCell(out, view, r, c, cell, caps);
@@ -148,7 +153,9 @@ std::string render(TermView& view, const Screen& next, const TermCaps& caps) {
   return out;
 }
 
-std::string enterSequence() { return "\x1b[?7l\x1b[?2004h"; }
+std::string enterSequence() {
+  return "\x1b[?7l\x1b[?2004h";
+}
 
 std::string leaveSequence(const TermCaps& caps, int terminalRows) {
   std::string out = "\x1b[0m";
@@ -164,10 +171,10 @@ std::string leaveSequence(const TermCaps& caps, int terminalRows) {
 
 std::string smallTerminalNotice(int columns, int rows, const TermCaps& caps) {
   (void)caps;
-  const std::string lines[] = {"LegWise 2 needs a terminal of at least 80x25;",
-                               "this one is " + std::to_string(columns) + "x" +
-                                   std::to_string(rows) + ".",
-                               "Please make it larger."};
+  const std::string lines[] = {
+      "LegWise 2 needs a terminal of at least 80x25;",
+      "this one is " + std::to_string(columns) + "x" + std::to_string(rows) + ".",
+      "Please make it larger."};
   std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
   // Cut at the terminal's width, since autowrap is off.
   const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : kColumns;

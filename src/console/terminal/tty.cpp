@@ -55,7 +55,9 @@ void writeAll(int fd, const char* data, std::size_t length) {
   }
 }
 
-void writeAll(int fd, const std::string& s) { writeAll(fd, s.data(), s.size()); }
+void writeAll(int fd, const std::string& s) {
+  writeAll(fd, s.data(), s.size());
+}
 
 // Async-signal-safe: write and tcsetattr only.
 void restoreTerminal() {
@@ -123,7 +125,8 @@ void handle(int sig, void (*handler)(int)) {
   sigaction(sig, &sa, nullptr);
 }
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
 
 class TerminalHost : public KeySource {
  public:
@@ -282,7 +285,9 @@ void TerminalHost::draw(const Screen& frame) {
 }
 
 bool TerminalHost::readyNow(int fd) const {
-  struct pollfd p {fd, POLLIN, 0};
+  struct pollfd p {
+    fd, POLLIN, 0
+  };
   return poll(&p, 1, 0) > 0;
 }
 

@@ -1,0 +1,46 @@
+// Fuzzes the line editor and the line readers on random key streams: each
+// byte picks a key. The cursor must stay on the screen, no line may exceed
+// 255 characters, and the run must end when the keys do.
+#include <cstdint>
+#include <cstdlib>
+
+#include "legwise/headless.hpp"
+
+namespace {
+legwise::Key keyOf(std::uint8_t b) {
+  using legwise::KeyKind;
+  constexpr KeyKind kinds[] = {KeyKind::Enter, KeyKind::Backspace, KeyKind::Left,    KeyKind::Right,
+                               KeyKind::Home,  KeyKind::End,       KeyKind::Ins,     KeyKind::Del,
+                               KeyKind::Esc,   KeyKind::Ignored,   KeyKind::Unmapped};
+  if (b >= 32) return legwise::Key::character(b);
+  if (b < std::size(kinds)) return legwise::Key{kinds[b], 0};
+  if (b == 31) return legwise::Key{KeyKind::Break, 0};
+  return legwise::Key::character(static_cast<std::uint8_t>('0' + b % 10));
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::vector<legwise::Key> keys;
+  for (std::size_t i = 1; i < size; ++i) keys.push_back(keyOf(data[i]));
+  legwise::ScriptedKeys source(keys);
+  source.redirectedFlag = (data[0] & 1) != 0;
+  const int row = 1 + data[0] % 24;
+  const auto r = legwise::runHeadless(source, [&](legwise::Console& con) {
+    for (;;) {
+      con.moveCursor(row, 1 + (data[0] >> 3) % 80);
+      if ((data[0] & 2) != 0) {
+        if (con.readText("Again ", true).size() > 255) std::abort();
+      } else {
+        con.readNumber(" ", false);
+      }
+      const legwise::Screen& s = con.screen();
+      if (s.cursorRow() < 1 || s.cursorRow() > legwise::kRows || s.cursorColumn() < 1 ||
+          s.cursorColumn() > legwise::kColumns + 1) {
+        std::abort();
+      }
+    }
+  });
+  if (!r.exited) std::abort();
+  return 0;
+}

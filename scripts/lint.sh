@@ -1,0 +1,13 @@
+#!/bin/sh
+# Static checks: every C++ file formatted by .clang-format, clang-tidy clean
+# on the program's sources (warnings are errors, see .clang-tidy).
+set -e
+cd "$(dirname "$0")/.."
+# shellcheck disable=SC2046
+clang-format --dry-run -Werror $(git ls-files '*.cpp' '*.hpp')
+# shellcheck disable=SC2046
+if ! out=$(clang-tidy -p build --quiet $(git ls-files 'src/*.cpp') 2>&1); then
+  echo "$out" | grep -vE '^[0-9]+ warnings generated'
+  exit 1
+fi
+echo "lint: clean"
