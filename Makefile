@@ -1,6 +1,6 @@
 # A thin layer over the CMake presets; every target first makes sure the
 # Debian packages the build needs are there (see scripts/prereqs.sh).
-.PHONY: all build run test test-plain test-sanitize bench fuzz lint prereqs clean
+.PHONY: all build run test test-plain test-sanitize bench fuzz lint install package prereqs clean
 
 WERROR ?= OFF
 
@@ -28,6 +28,14 @@ test-sanitize: prereqs
 
 bench: build
 	@scripts/bench.sh
+
+PREFIX ?= /usr/local
+
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
+
+package: build
+	@cd build && cpack
 
 lint: build
 	@scripts/lint.sh

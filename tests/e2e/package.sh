@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The Debian package and make-install layout: build the package with CPack,
+# unpack it into a scratch folder, check its files and run the installed
+# program headless on a whole cycle; the man page must render cleanly.
+set -u
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/pkg/*.deb) || fail "no .deb"
+dpkg-deb --info "$deb" | grep -q "Package: legwise2" || fail "package name"
+dpkg-deb -x "$deb" "$work/root" || fail "unpack"
+for f in usr/bin/legwise2 usr/share/man/man1/legwise2.1 usr/share/doc/legwise2/README.md; do
+  [ -e "$work/root/$f" ] || fail "missing $f"
+done
+printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$work/root/usr/bin/legwise2" > "$work/out" || fail "installed program failed"
+diff "$work/out" "$here/road.txt" || fail "installed program's screen differs"
+
+DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/lw > /dev/null || fail "cmake --install"
+[ -x "$work/dest/opt/lw/bin/legwise2" ] || fail "DESTDIR and prefix not honoured"
+
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/legwise2.1" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man page warnings: $warnings"
+echo "package: ok"
