@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace legwise {
 
@@ -29,6 +30,7 @@ struct Cell {
 enum class CursorShape : std::uint8_t { Underline, Block };
 
 using Row = std::array<Cell, kColumns>;
+static_assert(std::is_trivially_copyable_v<Row>, "rows are moved with memmove");
 
 class Screen {
  public:
@@ -57,12 +59,14 @@ class Screen {
   // One character at the cursor in the current colours; a pending column
   // starts a new line first.
   void putChar(std::uint8_t ch);
+  // The same for each byte of a text, a row's stretch at a time.
+  void putText(std::string_view text);
   // Column 1 of the next row; rows 24 and 25 scroll rows 1 to 24 up.
   void newLine();
   void scrollUp();
   // All 25 rows blank in the current colours, cursor to (1, 1).
   void clear();
-  Cell blank() const;
+  Cell blank() const { return pen_; }
 
   // The row as its 80 code page 437 bytes.
   std::string text(int row) const;
@@ -79,6 +83,7 @@ class Screen {
   bool keyLabels_ = false;
   bool cursorVisible_ = false;
   CursorShape cursorShape_ = CursorShape::Underline;
+  Cell pen_;  // a blank in the current colours
 };
 
 }  // namespace legwise

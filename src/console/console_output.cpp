@@ -41,9 +41,7 @@ void Console::moveCursor(int row, int column) {
   screen_.moveCursor(row, column);
 }
 
-void Console::writeRaw(std::string_view text) {
-  for (char c : text) screen_.putChar(static_cast<std::uint8_t>(c));
-}
+void Console::writeRaw(std::string_view text) { screen_.putText(text); }
 
 void Console::writeItem(std::string_view text, ItemEnding ending) {
   const int c = screen_.cursorColumn();

@@ -83,9 +83,19 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
 
   NumberItem item;
   if (significant.empty()) return item;  // +0, whatever the sign
-  const std::string decimal = significant + 'e' + std::to_string(scale + exponent);
-  const long double extended = std::strtold(decimal.c_str(), nullptr);
-  const auto single = static_cast<float>(static_cast<double>(extended));
+  const long power = scale + exponent;
+  float single = 0.0F;
+  if (significant.size() <= 9 && power >= 0 && power <= 6) {
+    // Below 10^15 the value is an integer that double holds exactly, so only
+    // the final rounding to single precision is left, as on the long road.
+    double whole = std::stod(significant);
+    for (long k = 0; k < power; ++k) whole *= 10.0;
+    single = static_cast<float>(whole);
+  } else {
+    const std::string decimal = significant + 'e' + std::to_string(power);
+    const long double extended = std::strtold(decimal.c_str(), nullptr);
+    single = static_cast<float>(static_cast<double>(extended));
+  }
   if (std::isinf(single)) {
     item.status = ItemStatus::Overflow;
     return item;

@@ -90,6 +90,11 @@ std::string formatNumber(float value) {
   if (value == 0.0F) return out + '0';
   if (std::isnan(value)) return " NAN";
   if (std::isinf(value)) return out + "INF";
+  // Whole numbers below 10^7, nearly every number this program shows, are
+  // their own seven digits: no rounding, no exponent.
+  if (std::fabs(value) < 1.0e7F && value == std::trunc(value)) {
+    return out + std::to_string(static_cast<std::uint32_t>(std::fabs(value)));
+  }
 
   std::string digits;
   int e = 0;

@@ -2,6 +2,7 @@
 #include "legwise/screen.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace legwise {
 
@@ -13,6 +14,7 @@ void Screen::setColours(int fg, int bg, int border) {
   fg_ = fg;
   bg_ = bg;
   border_ = border;
+  pen_ = Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7), fg >= 16};
 }
 
 void Screen::moveCursor(int row, int column) {
@@ -20,22 +22,32 @@ void Screen::moveCursor(int row, int column) {
   cursorColumn_ = column;
 }
 
-Cell Screen::blank() const {
-  return Cell{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7),
-              fg_ >= 16};
-}
-
 void Screen::putChar(std::uint8_t ch) {
   if (cursorColumn_ > kColumns) newLine();
-  Cell c = blank();
+  Cell c = pen_;
   c.ch = ch;
   at(cursorRow_, cursorColumn_) = c;
   ++cursorColumn_;
 }
 
+void Screen::putText(std::string_view text) {
+  while (!text.empty()) {
+    if (cursorColumn_ > kColumns) newLine();
+    const std::size_t n =
+        std::min(text.size(), static_cast<std::size_t>(kColumns + 1 - cursorColumn_));
+    Cell* cell = &at(cursorRow_, cursorColumn_);
+    for (std::size_t i = 0; i < n; ++i) {
+      cell[i] = pen_;
+      cell[i].ch = static_cast<std::uint8_t>(text[i]);
+    }
+    cursorColumn_ += static_cast<int>(n);
+    text.remove_prefix(n);
+  }
+}
+
 void Screen::scrollUp() {
-  std::rotate(rows_.begin(), rows_.begin() + 1, rows_.begin() + kScrollBottom);
-  rows_[kScrollBottom - 1].fill(blank());
+  std::memmove(&rows_[0], &rows_[1], sizeof(Row) * (kScrollBottom - 1));
+  rows_[kScrollBottom - 1].fill(pen_);
 }
 
 void Screen::newLine() {
@@ -49,8 +61,8 @@ void Screen::newLine() {
 }
 
 void Screen::clear() {
-  const Cell b = blank();
-  for (auto& r : rows_) r.fill(b);
+  rows_[0].fill(pen_);
+  for (std::size_t r = 1; r < rows_.size(); ++r) rows_[r] = rows_[0];
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

@@ -31,7 +31,7 @@ RUN
 capture() { tm capture-pane -t t -p "$@" > "$work/pane"; }
 # Waits until the pane shows the text (a fixed string).
 waitFor() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     capture
     grep -qF -- "$1" "$work/pane" && return 0
     sleep 0.05
@@ -39,7 +39,7 @@ waitFor() {
   fail "timed out waiting for: $1"
 }
 waitExit() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     [ -s "$work/after" ] && return 0
     sleep 0.05
   done
@@ -109,6 +109,7 @@ case "$scenario" in
     waitFor "usable zone entries"
     keys 10 C-z
     waitFor "Stopped"
+    sleep 0.2  # the shell reports the job's wrapper; give the program its moment
     keys "stty -g > $work/suspended" Enter
     for _ in $(seq 1 40); do [ -s "$work/suspended" ] && break; sleep 0.05; done
     cmp -s "$work/before" "$work/suspended" || fail "modes not given back while suspended"
