@@ -3,7 +3,7 @@
 # missing it names them, and installs them itself when run as root with
 # apt-get at hand.
 set -e
-packages="g++ cmake ninja-build make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libvterm-dev tmux clang libclang-rt-14-dev clang-tidy clang-format valgrind dpkg-dev python3 dateutils"
+packages="g++ cmake ninja-build make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libvterm-dev tmux clang libclang-rt-14-dev clang-tidy clang-format valgrind dpkg-dev python3 dateutils time"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

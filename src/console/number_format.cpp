@@ -93,7 +93,13 @@ std::string formatNumber(float value) {
   // Whole numbers below 10^7, nearly every number this program shows, are
   // their own seven digits: no rounding, no exponent.
   if (std::fabs(value) < 1.0e7F && value == std::trunc(value)) {
-    return out + std::to_string(static_cast<std::uint32_t>(std::fabs(value)));
+    char buf[8];
+    char* p = buf + sizeof buf;
+    for (auto v = static_cast<std::uint32_t>(std::fabs(value)); v != 0; v /= 10) {
+      *--p = static_cast<char>('0' + v % 10);
+    }
+    out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
+    return out;
   }
 
   std::string digits;

@@ -2,7 +2,12 @@
 #include "legwise/screen.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace legwise {
 
@@ -35,10 +40,29 @@ void Screen::putText(std::string_view text) {
     if (cursorColumn_ > kColumns) newLine();
     const std::size_t n =
         std::min(text.size(), static_cast<std::size_t>(kColumns + 1 - cursorColumn_));
-    Cell* cell = &at(cursorRow_, cursorColumn_);
-    for (std::size_t i = 0; i < n; ++i) {
-      cell[i] = pen_;
-      cell[i].ch = static_cast<std::uint8_t>(text[i]);
+    // A cell is four bytes with the character first: the pen's colours with
+    // the character's byte in place of the blank, one word per cell.
+    const std::uint32_t colours = std::bit_cast<std::uint32_t>(pen_) & ~0xFFU;
+    auto* cell = reinterpret_cast<unsigned char*>(&at(cursorRow_, cursorColumn_));
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen characters at a time, each widened to its word.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pen = _mm_set1_epi32(static_cast<int>(colours));
+    for (; i + 16 <= n; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+      const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+      auto* out = reinterpret_cast<__m128i*>(cell + i * sizeof(Cell));
+      _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(lo, zero), pen));
+      _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, zero), pen));
+      _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, zero), pen));
+      _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, zero), pen));
+    }
+#endif
+    for (; i < n; ++i) {
+      const std::uint32_t word = colours | static_cast<std::uint8_t>(text[i]);
+      std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
     }
     cursorColumn_ += static_cast<int>(n);
     text.remove_prefix(n);
@@ -61,8 +85,17 @@ void Screen::newLine() {
 }
 
 void Screen::clear() {
-  rows_[0].fill(pen_);
-  for (std::size_t r = 1; r < rows_.size(); ++r) rows_[r] = rows_[0];
+  const auto word = std::bit_cast<std::uint32_t>(pen_);
+  auto* cell = reinterpret_cast<unsigned char*>(rows_.data());
+  constexpr std::size_t cells = static_cast<std::size_t>(kRows) * kColumns;
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i pen = _mm_set1_epi32(static_cast<int>(word));
+  for (; i + 4 <= cells; i += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i * sizeof(Cell)), pen);
+  }
+#endif
+  for (; i < cells; ++i) std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

@@ -1,11 +1,20 @@
 // The ending day on row 1, then the end-time form: labels on row 3, answers
 // and values on row 4, in the value columns of the start row beneath them.
-#include <string>
+#include <string_view>
 
 #include "fields.hpp"
 #include "legwise/stages.hpp"
 
 namespace legwise {
+
+namespace {
+// n blanks, for the texts that erase parts of rows 1, 6 and 7.
+std::string_view blanks(std::size_t n) {
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
+  return kBlanks.substr(0, n);
+}
+}  // namespace
 
 void askEndingDay(Console& con, CycleState& state) {
   for (;;) {
@@ -18,7 +27,7 @@ void askEndingDay(Console& con, CycleState& state) {
     state.day2 = con.readNumber(" ", false);
     if (state.day2 == 0.0F) state.day2 = 1.0F;
     con.moveCursor(1, 1);
-    con.writeText(std::string(38, ' '), ItemEnding::NewLine);
+    con.writeText(blanks(38), ItemEnding::NewLine);
     con.moveCursor(1, 34);
     con.writeText("1 is starting day, ", ItemEnding::NewLine);
     con.moveCursor(1, 56);
@@ -28,17 +37,17 @@ void askEndingDay(Console& con, CycleState& state) {
     con.moveCursor(1, 10);
     con.writeText("day2  too great", ItemEnding::NewLine);
     con.moveCursor(1, 12);
-    con.writeText(std::string(58, ' '), ItemEnding::NewLine);
+    con.writeText(blanks(58), ItemEnding::NewLine);
   }
 }
 
 CycleStep enterEndTime(Console& con, CycleState& state) {
   // Blank the start labels: row 6 from column 1 to 78, row 7 from 1 to 14.
   con.moveCursor(6, 1);
-  con.writeText(std::string(43, ' '), ItemEnding::NewLine);
+  con.writeText(blanks(43), ItemEnding::NewLine);
   con.moveCursor(6, 40);
-  con.writeText(std::string(39, ' '), ItemEnding::NewLine);
-  con.writeText(std::string(14, ' '), ItemEnding::NewLine);
+  con.writeText(blanks(39), ItemEnding::NewLine);
+  con.writeText(blanks(14), ItemEnding::NewLine);
 
   TimeEntry& e = state.endEntry;
   con.moveCursor(3, 1);
