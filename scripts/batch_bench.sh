@@ -42,10 +42,13 @@ PY
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 ours=$(best "$work/many.txt" ./build/legwise2)
 theirs=$(best "$work/dates.txt" dateutils.ddiff -f '%d %H %M' 2026-01-01T22:30:00)
+zoned=$(best "$work/dates.txt" dateutils.ddiff --from-zone=America/New_York -f '%d %H %M' 2026-01-01T22:30:00)
 one=$(peak ./build/legwise2 < "$work/one.txt")
 many=$(peak ./build/legwise2 < "$work/many.txt")
 echo "20,000 cycles from a file:      $ours ms"
 echo "ddiff, 20,000 intervals:        $theirs ms"
 python3 -c "print('ratio:                          %.2fx' % ($ours / $theirs))"
+echo "ddiff with --from-zone:         $zoned ms"
+python3 -c "print('ratio to that:                  %.2fx' % ($ours / $zoned))"
 echo "peak memory, 1 cycle:           $one KiB"
 echo "peak memory, 20,000 cycles:     $many KiB"
