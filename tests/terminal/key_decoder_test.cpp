@@ -47,6 +47,7 @@ TEST(KeyDecoder, Table) {
       {"\x1b[1~\x1b[2~\x1b[3~\x1b[4~", {home, ins, del, end}},
       {"\x1b[5~\x1b[6~", {}},
       {"\x1b[7~\x1b[8~", {home, end}},
+      {"\x1b[7$\x1b[8^\x1b[3@\x1b[2^", {home, end, del, ins}},  // rxvt with modifiers
       {"\x1b[3;5~\x1b[1;3H\x1b[2;2~", {del, home, ins}},
       {"\x1b[[A\x1b[15~\x1bOP", {}},
       {"\x1b", {esc}},

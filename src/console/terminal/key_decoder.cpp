@@ -137,15 +137,18 @@ std::size_t KeyDecoder::decodeEscape(std::size_t i, bool flush) {
     for (std::size_t k = i + 2; k < j && buffer_[k] >= '0' && buffer_[k] <= '9'; ++k) {
       if (first < 100000) first = (first < 0 ? 0 : first * 10) + (buffer_[k] - '0');
     }
-    while (j < n && buffer_[j] >= 0x20 && buffer_[j] <= 0x2F) ++j;
+    // rxvt ends a modified key with '$' (shift), '^' (ctrl) or '@' (both)
+    // where others write '~'.
+    const bool rxvtShift = j < n && buffer_[j] == '$';
+    while (!rxvtShift && j < n && buffer_[j] >= 0x20 && buffer_[j] <= 0x2F) ++j;
     if (j >= n) {
       if (!flush) return 0;
       push(Key{KeyKind::Esc, 0});
       return 1;
     }
     const char f = buffer_[j];
-    if (f < 0x40 || f > 0x7E) return j - i;  // malformed: drop what was read
-    if (f == '~') {
+    if ((f < 0x40 || f > 0x7E) && f != '$') return j - i;  // malformed: drop what was read
+    if (f == '~' || f == '$' || f == '^' || f == '@') {
       if (first == 200) {
         paste_ = true;
       } else if (first == 201) {
