@@ -33,6 +33,9 @@ class Console {
   void moveCursor(int row, int column);
   void writeText(std::string_view text, ItemEnding ending);
   void writeNumber(float value, ItemEnding ending);
+  // moveCursor, then the item: how the screen form places nearly everything.
+  void writeTextAt(int row, int column, std::string_view text, ItemEnding ending);
+  void writeNumberAt(int row, int column, float value, ItemEnding ending);
   [[noreturn]] void endProgram(int status);
 
   float readNumber(std::string_view prompt, bool askMark);

@@ -33,7 +33,8 @@ enum class CursorShape : std::uint8_t { Underline, Block };
 
 using Row = std::array<Cell, kColumns>;
 static_assert(std::is_trivially_copyable_v<Row>, "rows are moved with memmove");
-static_assert(sizeof(Cell) == 4 && offsetof(Cell, ch) == 0 && std::endian::native == std::endian::little,
+static_assert(sizeof(Cell) == 4 && offsetof(Cell, ch) == 0 &&
+                  std::endian::native == std::endian::little,
               "cells are written as words, the character in the low byte");
 
 class Screen {

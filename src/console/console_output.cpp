@@ -41,7 +41,9 @@ void Console::moveCursor(int row, int column) {
   screen_.moveCursor(row, column);
 }
 
-void Console::writeRaw(std::string_view text) { screen_.putText(text); }
+void Console::writeRaw(std::string_view text) {
+  screen_.putText(text);
+}
 
 void Console::writeItem(std::string_view text, ItemEnding ending) {
   const int c = screen_.cursorColumn();
@@ -73,6 +75,16 @@ void Console::writeText(std::string_view text, ItemEnding ending) {
 
 void Console::writeNumber(float value, ItemEnding ending) {
   writeItem(formatNumber(value) + ' ', ending);
+}
+
+void Console::writeTextAt(int row, int column, std::string_view text, ItemEnding ending) {
+  moveCursor(row, column);
+  writeItem(text, ending);
+}
+
+void Console::writeNumberAt(int row, int column, float value, ItemEnding ending) {
+  moveCursor(row, column);
+  writeNumber(value, ending);
 }
 
 void Console::endProgram(int status) {

@@ -88,14 +88,15 @@ void Screen::clear() {
   const auto word = std::bit_cast<std::uint32_t>(pen_);
   auto* cell = reinterpret_cast<unsigned char*>(rows_.data());
   constexpr std::size_t cells = static_cast<std::size_t>(kRows) * kColumns;
-  std::size_t i = 0;
 #ifdef __SSE2__
+  static_assert(cells % 4 == 0);
   const __m128i pen = _mm_set1_epi32(static_cast<int>(word));
-  for (; i + 4 <= cells; i += 4) {
+  for (std::size_t i = 0; i < cells; i += 4) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i * sizeof(Cell)), pen);
   }
+#else
+  for (std::size_t i = 0; i < cells; ++i) std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
 #endif
-  for (; i < cells; ++i) std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

@@ -11,16 +11,15 @@ void startUp(Console& con, CycleState& state) {
   con.clearScreen();
   con.setTextMode();
   con.setColours(10, 9, 11);
-  con.moveCursor(10, 10);
-  con.writeText("This is LegWise", ItemEnding::NewLine);
+  con.writeTextAt(10, 10, "This is LegWise", ItemEnding::NewLine);
   con.moveCursor(12, 16);
   state.againAnswer = "Y";
 }
 
 void showLegend(Console& con) {
-  con.moveCursor(22, 1);
-  con.writeText("    ADT AST EDT EST CDT CST MDT MST PDT PST    HST      usable zone entries:",
-                ItemEnding::NewLine);
+  con.writeTextAt(22, 1,
+                  "    ADT AST EDT EST CDT CST MDT MST PDT PST    HST      usable zone entries:",
+                  ItemEnding::NewLine);
   con.writeText("    +3  +4  +4  +5  +5  +6  +6  +7  +7  +8  +9 +10          small letters or",
                 ItemEnding::NewLine);
   con.writeText("    +11 +12 -12 -11 -10 -9  -8  -7  -6 -5 -4 -3 -2 -1  0 +1 +2    numbers ok",

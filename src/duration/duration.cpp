@@ -47,35 +47,24 @@ void computeDuration(CycleState& state) {
 }
 
 void showDuration(Console& con, const CycleState& state) {
-  con.moveCursor(3, 57);
-  con.writeText("dif ", ItemEnding::NewLine);
-  con.moveCursor(4, 56);
-  con.writeNumber(state.dif, ItemEnding::NewLine);
+  con.writeTextAt(3, 57, "dif ", ItemEnding::NewLine);
+  con.writeNumberAt(4, 56, state.dif, ItemEnding::NewLine);
   if (state.dif > 59.0F) {
-    con.moveCursor(3, 65);
-    con.writeText("hrs ", ItemEnding::NewLine);
-    con.moveCursor(4, 65);
-    con.writeNumber(state.hrs, ItemEnding::NewLine);
+    con.writeTextAt(3, 65, "hrs ", ItemEnding::NewLine);
+    con.writeNumberAt(4, 65, state.hrs, ItemEnding::NewLine);
   }
-  con.moveCursor(3, 69);
-  con.writeText("mins", ItemEnding::NewLine);
-  con.moveCursor(5, 70);
-  con.writeNumber(state.mins, ItemEnding::NewLine);
+  con.writeTextAt(3, 69, "mins", ItemEnding::NewLine);
+  con.writeNumberAt(5, 70, state.mins, ItemEnding::NewLine);
   if (state.hrs > 24.0F) {
-    con.moveCursor(7, 64);
-    con.writeNumber(state.days, ItemEnding::Stay);
+    con.writeNumberAt(7, 64, state.days, ItemEnding::Stay);
     con.writeText(" days", ItemEnding::NewLine);
-    con.moveCursor(8, 64);
-    con.writeNumber(state.hoursOfDay, ItemEnding::Stay);
+    con.writeNumberAt(8, 64, state.hoursOfDay, ItemEnding::Stay);
     con.writeText(" hours", ItemEnding::NewLine);
-    con.moveCursor(9, 64);
-    con.writeNumber(state.mins, ItemEnding::Stay);
+    con.writeNumberAt(9, 64, state.mins, ItemEnding::Stay);
     con.writeText(" minutes ", ItemEnding::NewLine);
   }
-  con.moveCursor(10, 20);
-  con.writeText("Duration ", ItemEnding::NewLine);
-  con.moveCursor(11, 29);
-  con.writeNumber(state.hrs, ItemEnding::Stay);
+  con.writeTextAt(10, 20, "Duration ", ItemEnding::NewLine);
+  con.writeNumberAt(11, 29, state.hrs, ItemEnding::Stay);
   con.writeText("hours ", ItemEnding::Stay);
   con.writeNumber(state.mins, ItemEnding::Stay);
   con.writeText(" minutes", ItemEnding::NewLine);

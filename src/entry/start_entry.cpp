@@ -56,31 +56,22 @@ void continueAfterZone(Console& con, CycleState& state) {
 
 CycleStep enterStartTime(Console& con, CycleState& state) {
   TimeEntry& e = state.startEntry;
-  con.moveCursor(7, 1);
-  con.writeText("Start", ItemEnding::NewLine);
-  con.moveCursor(6, 1);
-  con.writeText("Hour ", ItemEnding::Stay);
+  con.writeTextAt(7, 1, "Start", ItemEnding::NewLine);
+  con.writeTextAt(6, 1, "Hour ", ItemEnding::Stay);
   e.hour = fields::askHour(con, 5);
   state.hour24 = e.hour;
-  con.moveCursor(6, 7);
-  con.writeText("min", ItemEnding::NewLine);
+  con.writeTextAt(6, 7, "min", ItemEnding::NewLine);
   e.minute = fields::askMinute(con, 5);
-  con.moveCursor(6, 12);
-  con.writeText("a/p", ItemEnding::Stay);
+  con.writeTextAt(6, 12, "a/p", ItemEnding::Stay);
   fields::askMeridiem(con, 5, state.meridiem);
-  con.moveCursor(6, 17);
-  con.writeText("zone", ItemEnding::NewLine);
+  con.writeTextAt(6, 17, "zone", ItemEnding::NewLine);
   con.moveCursor(5, 16);
   e.zoneText = con.readText(" ", false);
   state.hour24 = toHour24(state.hour24, state.meridiem);
-  con.moveCursor(6, 24);
-  con.writeText("24h", ItemEnding::NewLine);
-  con.moveCursor(5, 24);
-  con.writeNumber(state.hour24, ItemEnding::NewLine);
-  con.moveCursor(6, 29);
-  con.writeText("min", ItemEnding::NewLine);
-  con.moveCursor(5, 29);
-  con.writeNumber(e.minute, ItemEnding::NewLine);
+  con.writeTextAt(6, 24, "24h", ItemEnding::NewLine);
+  con.writeNumberAt(5, 24, state.hour24, ItemEnding::NewLine);
+  con.writeTextAt(6, 29, "min", ItemEnding::NewLine);
+  con.writeNumberAt(5, 29, e.minute, ItemEnding::NewLine);
   state.whichEntry = "ONE";
   if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) return CycleStep::Restart;
   fields::continueAfterZone(con, state);
@@ -90,28 +81,19 @@ CycleStep enterStartTime(Console& con, CycleState& state) {
 void showStartRow(Console& con, CycleState& state) {
   TimeEntry& e = state.startEntry;
   e.grx = state.grx;
-  con.moveCursor(6, 37);
-  con.writeText("Grx ", ItemEnding::NewLine);
-  con.moveCursor(5, 37);
-  con.writeNumber(state.grx, ItemEnding::NewLine);
-  con.moveCursor(6, 43);
-  con.writeText("min", ItemEnding::NewLine);
+  con.writeTextAt(6, 37, "Grx ", ItemEnding::NewLine);
+  con.writeNumberAt(5, 37, state.grx, ItemEnding::NewLine);
+  con.writeTextAt(6, 43, "min", ItemEnding::NewLine);
   // The blank at column 40 and its print-zone ending put the minute at 43.
-  con.moveCursor(5, 40);
-  con.writeText(" ", ItemEnding::NextZone);
+  con.writeTextAt(5, 40, " ", ItemEnding::NextZone);
   con.writeNumber(e.minute, ItemEnding::NewLine);
   const float grxMinutes = e.grx * 60.0F;
   e.mins = grxMinutes + e.minute;
-  con.moveCursor(6, 50);
-  con.writeText("mins", ItemEnding::NewLine);
-  con.moveCursor(5, 49);
-  con.writeNumber(e.mins, ItemEnding::NewLine);
-  con.moveCursor(6, 76);
-  con.writeText("Adj", ItemEnding::NewLine);
-  con.moveCursor(5, 76);
-  con.writeNumber(state.adj, ItemEnding::NewLine);
-  con.moveCursor(7, 1);
-  con.writeText("     ", ItemEnding::NewLine);
+  con.writeTextAt(6, 50, "mins", ItemEnding::NewLine);
+  con.writeNumberAt(5, 49, e.mins, ItemEnding::NewLine);
+  con.writeTextAt(6, 76, "Adj", ItemEnding::NewLine);
+  con.writeNumberAt(5, 76, state.adj, ItemEnding::NewLine);
+  con.writeTextAt(7, 1, "     ", ItemEnding::NewLine);
 }
 
 }  // namespace legwise
