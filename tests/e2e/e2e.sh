@@ -82,7 +82,9 @@ case "$scenario" in
   break)
     start "$prog"
     waitFor "usable zone entries"
-    keys 12 C-c
+    keys 12
+    waitFor " 12"
+    keys C-c
     waitFor "Hit any key to return to system"
     grep -qF " 12*Break*" "$work/pane" || fail "no *Break*"
     sleep 0.5  # keys typed during the short pause are thrown away
@@ -107,7 +109,9 @@ case "$scenario" in
     printf '%s\n' "stty -g > $work/before" "$prog" "echo \$? > $work/status" "stty -g > $work/after" > "$work/job.sh"
     keys "bash $work/job.sh" Enter
     waitFor "usable zone entries"
-    keys 10 C-z
+    keys 10
+    waitFor " 10"
+    keys C-z
     waitFor "Stopped"
     sleep 0.2  # the shell reports the job's wrapper; give the program its moment
     keys "stty -g > $work/suspended" Enter

@@ -65,6 +65,18 @@ void restoreTerminal() {
   if (gModesSaved) tcsetattr(gModesFd, TCSADRAIN, &gSavedModes);
 }
 
+// SIGTTOU stays blocked inside every handler: a handler that gives the
+// terminal back may already have lost the foreground to the shell, and a
+// blocked SIGTTOU lets its tcsetattr through instead of stopping the process.
+void handle(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaddset(&sa.sa_mask, SIGTTOU);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
 void onFatalSignal(int sig) {
   restoreTerminal();
   signal(sig, SIG_DFL);
@@ -76,6 +88,8 @@ void onFatalSignal(int sig) {
 // Once continued, the main loop is asked to take the terminal again.
 void onSuspend(int) {
   const int saved = errno;
+  // Keys typed for the program but not read yet must not reach the shell.
+  if (gModesSaved) tcflush(gModesFd, TCIFLUSH);
   restoreTerminal();
   signal(SIGTSTP, SIG_DFL);
   sigset_t set;
@@ -83,11 +97,7 @@ void onSuspend(int) {
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(SIGTSTP);
-  struct sigaction sa {};
-  sa.sa_handler = onSuspend;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &sa, nullptr);
+  handle(SIGTSTP, onSuspend);
   if (gPipeWrite >= 0) {
     const char c = 'c';
     [[maybe_unused]] const ssize_t n = write(gPipeWrite, &c, 1);
@@ -115,14 +125,6 @@ void onSignal(int sig) {
     [[maybe_unused]] const ssize_t n = write(gPipeWrite, &c, 1);
   }
   errno = saved;
-}
-
-void handle(int sig, void (*handler)(int)) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(sig, &sa, nullptr);
 }
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
