@@ -51,8 +51,8 @@ int main() {
   legwise::ScriptedKeys source(keys);
   source.redirectedFlag = true;
   legwise::CycleState state;
-  const auto r = legwise::runHeadless(
-      source, [&](legwise::Console& con) { legwise::runProgram(con, state); });
+  const auto r =
+      legwise::runHeadless(source, [&](legwise::Console& con) { legwise::runProgram(con, state); });
   const legwise::Screen& s = r.screen;
 
   std::string svg;
@@ -70,10 +70,10 @@ int main() {
     for (int col = 1; col <= legwise::kColumns;) {
       int end = col;
       while (end <= legwise::kColumns && s.at(row, end).bg == s.at(row, col).bg) ++end;
-      svg += "<rect x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" +
-             std::to_string(y) + "\" width=\"" + std::to_string((end - col) * kCellWidth) +
-             "\" height=\"" + std::to_string(kCellHeight) + "\" fill=\"" +
-             kPalette[s.at(row, col).bg & 7] + "\"/>\n";
+      svg += "<rect x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" + std::to_string(y) +
+             "\" width=\"" + std::to_string((end - col) * kCellWidth) + "\" height=\"" +
+             std::to_string(kCellHeight) + "\" fill=\"" + kPalette[s.at(row, col).bg & 7] +
+             "\"/>\n";
       col = end;
     }
     for (int col = 1; col <= legwise::kColumns; ++col) {
