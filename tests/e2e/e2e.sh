@@ -125,7 +125,8 @@ case "$scenario" in
     waitExit; status 0; sameModes
     ;;
   signals)
-    for sig in TERM HUP QUIT; do
+    # SEGV and ABRT stand for a crash: the terminal is put back all the same.
+    for sig in TERM HUP QUIT SEGV ABRT; do
       rm -f "$work/after" "$work/status"
       tm kill-server 2>/dev/null
       start "$prog"
@@ -152,6 +153,12 @@ case "$scenario" in
     start "printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | $prog"
     waitExit; status 0; sameModes
     capture; grep -qF "10 hours  45  minutes" "$work/pane" || fail "not drawn"
+    ;;
+  pipe-eof)
+    # Keys from a pipe that ends in the middle: status 1, terminal intact.
+    start "printf '10\n30\n' | $prog"
+    waitExit; status 1; sameModes
+    capture; grep -qF "Input past end of file" "$work/pane" || fail "no end-of-input message"
     ;;
   file-out)
     # Keys from the terminal, drawn on /dev/tty, last screen to the file.

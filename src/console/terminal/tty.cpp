@@ -386,6 +386,9 @@ void TerminalHost::finish(const Screen& last) {
   Screen shown = last;
   shown.setCursorVisible(false);
   draw(shown);
+  // Keys typed on the keyboard while the program read a file were never
+  // meant for the shell.
+  if (!keysFromTerminal_ && gModesSaved) tcflush(modesFd_, TCIFLUSH);
   leaveModes();
   if (printAtExit_) writeAll(STDOUT_FILENO, screenText(last));
 }
