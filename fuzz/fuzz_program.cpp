@@ -9,12 +9,8 @@
 #include "legwise/terminal.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  legwise::FileKeyDecoder decoder;
-  std::vector<legwise::Key> keys;
-  for (std::size_t i = 0; i < size; ++i) {
-    const legwise::Key k = decoder.decode(data[i]);
-    if (k.kind != legwise::KeyKind::Ignored) keys.push_back(k);
-  }
+  const std::vector<legwise::Key> keys =
+      legwise::fileKeys(std::string_view(reinterpret_cast<const char*>(data), size));
   legwise::ScriptedKeys source(keys);
   source.redirectedFlag = true;
   legwise::CycleState state;

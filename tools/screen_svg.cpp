@@ -42,12 +42,7 @@ void appendEscaped(std::string& out, std::uint8_t code) {
 int main() {
   const std::string input((std::istreambuf_iterator<char>(std::cin)),
                           std::istreambuf_iterator<char>());
-  legwise::FileKeyDecoder decoder;
-  std::vector<legwise::Key> keys;
-  for (char c : input) {
-    const legwise::Key k = decoder.decode(static_cast<std::uint8_t>(c));
-    if (k.kind != legwise::KeyKind::Ignored) keys.push_back(k);
-  }
+  const std::vector<legwise::Key> keys = legwise::fileKeys(input);
   legwise::ScriptedKeys source(keys);
   source.redirectedFlag = true;
   legwise::CycleState state;

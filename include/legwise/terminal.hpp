@@ -92,4 +92,7 @@ class FileKeyDecoder {
   bool afterCr_ = false;
 };
 
+// The keys of a whole file's bytes, the ignored bytes left out.
+std::vector<Key> fileKeys(std::string_view bytes);
+
 }  // namespace legwise

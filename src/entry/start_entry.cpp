@@ -16,22 +16,25 @@ float toHour24(float hour, std::string_view meridiem) {
 
 namespace fields {
 
-float askHour(Console& con, int row) {
-  float hour = 13.0F;
-  while (hour > 12.0F) {
-    con.moveCursor(row, 1);
-    hour = con.readNumber(" ", false);
+namespace {
+// A number asked at (row, column) until it is not greater than the limit;
+// it holds limit + 1 before the first question, so the question is asked.
+float askUpTo(Console& con, int row, int column, float limit) {
+  float value = limit + 1.0F;
+  while (value > limit) {
+    con.moveCursor(row, column);
+    value = con.readNumber(" ", false);
   }
-  return hour;
+  return value;
+}
+}  // namespace
+
+float askHour(Console& con, int row) {
+  return askUpTo(con, row, 1, 12.0F);
 }
 
 float askMinute(Console& con, int row) {
-  float minute = 60.0F;
-  while (minute > 59.0F) {
-    con.moveCursor(row, 7);
-    minute = con.readNumber(" ", false);
-  }
-  return minute;
+  return askUpTo(con, row, 7, 59.0F);
 }
 
 void askMeridiem(Console& con, int row, std::string& meridiem) {

@@ -107,13 +107,7 @@ TEST(KeyDecoder, PlainLocaleTakesLatin1) {
 }
 
 TEST(FileKeys, LineEndsAndControlBytes) {
-  FileKeyDecoder f;
-  const std::string bytes = "a\r\nb\nc\rd\x7f\b\x01\x1b\xe9\n\n";
-  std::vector<Key> keys;
-  for (char c : bytes) {
-    const Key k = f.decode(static_cast<std::uint8_t>(c));
-    if (k.kind != KeyKind::Ignored) keys.push_back(k);
-  }
+  const std::vector<Key> keys = fileKeys("a\r\nb\nc\rd\x7f\b\x01\x1b\xe9\n\n");
   const Key enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace);
   EXPECT_EQ(keys, (std::vector<Key>{ch('a'), enter, ch('b'), enter, ch('c'), enter, ch('d'), bs, bs,
                                     ch(0xE9), enter, enter}));

@@ -13,4 +13,14 @@ Key FileKeyDecoder::decode(std::uint8_t byte) {
   return Key{};
 }
 
+std::vector<Key> fileKeys(std::string_view bytes) {
+  FileKeyDecoder decoder;
+  std::vector<Key> keys;
+  for (char c : bytes) {
+    const Key k = decoder.decode(static_cast<std::uint8_t>(c));
+    if (k.kind != KeyKind::Ignored) keys.push_back(k);
+  }
+  return keys;
+}
+
 }  // namespace legwise
