@@ -327,7 +327,7 @@ Key TerminalHost::nextFileKey(const Screen& frame) {
     if (poll(p, 2, -1) < 0 && errno != EINTR) return Key{KeyKind::EndOfInput, 0};
     if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
     if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      input_.resize(65536);
+      input_.resize(4096);
       const ssize_t n = read(STDIN_FILENO, input_.data(), input_.size());
       input_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
       inputPos_ = 0;
