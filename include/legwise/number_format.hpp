@@ -3,10 +3,16 @@
 // zero before the point, and the exponent form beyond seven places.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace legwise {
 
 std::string formatNumber(float value);
+
+// The same text into a buffer of at least kMaxNumberText bytes; returns its
+// length. Whole numbers, nearly all this program shows, take no allocation.
+inline constexpr std::size_t kMaxNumberText = 13;
+std::size_t formatNumber(float value, char* out);
 
 }  // namespace legwise

@@ -74,7 +74,10 @@ void Console::writeText(std::string_view text, ItemEnding ending) {
 }
 
 void Console::writeNumber(float value, ItemEnding ending) {
-  writeItem(formatNumber(value) + ' ', ending);
+  char text[kMaxNumberText + 1];
+  const std::size_t n = formatNumber(value, text);
+  text[n] = ' ';
+  writeItem(std::string_view(text, n + 1), ending);
 }
 
 void Console::writeTextAt(int row, int column, std::string_view text, ItemEnding ending) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace legwise {
@@ -90,17 +91,6 @@ std::string formatNumber(float value) {
   if (value == 0.0F) return out + '0';
   if (std::isnan(value)) return " NAN";
   if (std::isinf(value)) return out + "INF";
-  // Whole numbers below 10^7, nearly every number this program shows, are
-  // their own seven digits: no rounding, no exponent.
-  if (std::fabs(value) < 1.0e7F && value == std::trunc(value)) {
-    char buf[8];
-    char* p = buf + sizeof buf;
-    for (auto v = static_cast<std::uint32_t>(std::fabs(value)); v != 0; v /= 10) {
-      *--p = static_cast<char>('0' + v % 10);
-    }
-    out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
-    return out;
-  }
 
   std::string digits;
   int e = 0;
@@ -156,6 +146,25 @@ std::string formatNumber(float value) {
     out.append(static_cast<std::size_t>(p - n), '0');
   }
   return out;
+}
+
+std::size_t formatNumber(float value, char* out) {
+  // Whole numbers below 10^7 are their own seven digits at most: no
+  // rounding, no exponent.
+  if (std::fabs(value) < 1.0e7F && value == std::trunc(value) && value != 0.0F) {
+    char digits[8];
+    char* p = digits + sizeof digits;
+    for (auto v = static_cast<std::uint32_t>(std::fabs(value)); v != 0; v /= 10) {
+      *--p = static_cast<char>('0' + v % 10);
+    }
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - p);
+    out[0] = value < 0.0F ? '-' : ' ';
+    std::memcpy(out + 1, p, n);
+    return n + 1;
+  }
+  const std::string text = formatNumber(value);
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
 }
 
 }  // namespace legwise

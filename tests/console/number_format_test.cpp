@@ -129,6 +129,8 @@ TEST(NumberFormat, SweepMatchesExactDecimalExpansion) {
     if (!std::isfinite(f) || f == 0.0F) continue;
     const std::string text = formatNumber(f);
     ASSERT_EQ(text[0], f < 0 ? '-' : ' ') << text;
+    char buf[kMaxNumberText];
+    ASSERT_EQ(std::string(buf, formatNumber(f, buf)), text);
     std::string got, want;
     int gotPower = 0, wantPower = 0;
     readBack(text, got, gotPower);
@@ -139,6 +141,21 @@ TEST(NumberFormat, SweepMatchesExactDecimalExpansion) {
     // last digit at most seven places after it.
     const int places = static_cast<int>(want.size()) + wantPower;
     ASSERT_EQ(text.find('E') != std::string::npos, places > 7 || wantPower < -7) << text;
+  }
+}
+
+// The buffer form takes a shortcut for whole numbers; it must agree with the
+// exact road everywhere around the shortcut's edges.
+TEST(NumberFormat, WholeNumbersAgreeWithTheExactRoad) {
+  std::vector<float> values;
+  for (int i = -3000; i <= 3000; ++i) values.push_back(static_cast<float>(i));
+  for (float f : {9999998.0F, 9999999.0F, 10000000.0F, 10000001.0F, 16777216.0F, -9999999.0F,
+                  -10000000.0F, 0.5F, -0.0F, 1e-45F}) {
+    values.push_back(f);
+  }
+  for (float f : values) {
+    char buf[kMaxNumberText];
+    EXPECT_EQ(std::string(buf, formatNumber(f, buf)), formatNumber(f)) << f;
   }
 }
 
