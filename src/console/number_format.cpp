@@ -4,6 +4,7 @@
 // zero, which printf's round-half-even does not give.
 #include "legwise/number_format.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -159,11 +160,11 @@ std::size_t formatNumber(float value, char* out) {
     }
     const auto n = static_cast<std::size_t>(digits + sizeof digits - p);
     out[0] = value < 0.0F ? '-' : ' ';
-    std::memcpy(out + 1, p, n);
+    std::copy(p, p + n, out + 1);
     return n + 1;
   }
   const std::string text = formatNumber(value);
-  std::memcpy(out, text.data(), text.size());
+  std::copy(text.begin(), text.end(), out);
   return text.size();
 }
 
