@@ -178,6 +178,7 @@ class TerminalHost : public KeySource {
   std::size_t inputPos_ = 0;
   bool inputEnded_ = false;
   bool bellPending_ = false;
+  bool noticeShown_ = false;  // the too-small notice stands instead of the screen
   int columns_ = 80;
   int rows_ = 25;
 };
@@ -273,12 +274,13 @@ void TerminalHost::draw(const Screen& frame) {
   if (drawFd_ < 0) return;
   std::string bytes;
   if (columns_ < kColumns || rows_ < kRows) {
-    if (view_.known || view_.row != -1) {
+    if (!noticeShown_) {
       bytes = smallTerminalNotice(columns_, rows_, caps_);
-      view_ = TermView{};
-      view_.row = -1;  // the notice stands
+      view_ = TermView{};  // once large enough again, the screen is drawn whole
+      noticeShown_ = true;
     }
   } else {
+    noticeShown_ = false;
     bytes = render(view_, frame, caps_);
   }
   if (bellPending_) bytes += '\a';
@@ -309,7 +311,7 @@ bool TerminalHost::serviceSignals(const Screen& frame) {
   if (retake && drawFd_ >= 0) {
     measure();
     enterModes();
-    view_.row = 0;
+    noticeShown_ = false;
     draw(frame);
   }
   return brk;
