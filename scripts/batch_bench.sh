@@ -10,13 +10,19 @@ python3 - "$work" <<'PY'
 import random, sys
 work = sys.argv[1]
 random.seed(2026)
-zones = ['EST', 'pst', 'HST', '+3', '-5', 'cdt', '0', '+12', '-12', 'MST', 'ADT', '+9']
+zones = {'EST': 5, 'pst': 8, 'HST': 10, '+3': 3, '-5': -5, 'cdt': 5, '0': 0, '+12': 12,
+         '-12': -12, 'MST': 7, 'ADT': 3, '+9': 9}
+def minutes(h, m, p, zone):
+    return ((h % 12 + (12 if p == 'p' else 0)) + zones[zone]) * 60 + m
 def cycle():
+    # Every cycle ends later than it starts, so none is rejected and the
+    # answers stay in step: day 2, or day 3, which is always late enough.
     h1, m1, h2, m2 = (random.randint(1, 12), random.randint(0, 59),
                       random.randint(1, 12), random.randint(0, 59))
-    return '%d\n%d\n%s\n%s\n%d\n%d\n%d\n%s\n%s\n' % (
-        h1, m1, random.choice('ap'), random.choice(zones), random.randint(2, 3),
-        h2, m2, random.choice('ap'), random.choice(zones))
+    p1, p2 = random.choice('ap'), random.choice('ap')
+    z1, z2 = random.choice(list(zones)), random.choice(list(zones))
+    day = 2 if minutes(h2, m2, p2, z2) + 1440 > minutes(h1, m1, p1, z1) else 3
+    return '%d\n%d\n%s\n%s\n%d\n%d\n%d\n%s\n%s\n' % (h1, m1, p1, z1, day, h2, m2, p2, z2)
 with open(work + '/many.txt', 'w') as f:
     f.write('y\n'.join(cycle() for _ in range(20000)) + 'n\n')
 with open(work + '/one.txt', 'w') as f:
@@ -40,6 +46,8 @@ print('%.1f' % (best * 1000))
 PY
 }
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+./build/legwise2 < "$work/many.txt" > "$work/screen.txt" || { echo "the batch run failed"; exit 1; }
+grep -q "Again ? n" "$work/screen.txt" || { echo "the batch run did not end at the Again prompt"; exit 1; }
 ours=$(best "$work/many.txt" ./build/legwise2)
 theirs=$(best "$work/dates.txt" dateutils.ddiff -f '%d %H %M' 2026-01-01T22:30:00)
 zoned=$(best "$work/dates.txt" dateutils.ddiff --from-zone=America/New_York -f '%d %H %M' 2026-01-01T22:30:00)
