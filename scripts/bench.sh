@@ -4,7 +4,8 @@ set -e
 cd "$(dirname "$0")/.."
 echo "== terminal (pty, 80x25)"
 ./build/pty_bench ./build/legwise2
-if [ -x scripts/batch_bench.sh ]; then
-  echo "== batch"
-  scripts/batch_bench.sh
-fi
+echo "== batch"
+scripts/batch_bench.sh
+echo "== pieces (Google Benchmark)"
+./build/micro_bench --benchmark_min_time=0.2 2>&1 | grep -E '^(format|read|whole)'
+
