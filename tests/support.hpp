@@ -72,6 +72,19 @@ inline std::string place(const std::vector<std::pair<int, std::string>>& items) 
   return end == std::string::npos ? "" : row.substr(0, end + 1);
 }
 
+// Texts placed over others: the later ones win where they overlap.
+inline std::string place(std::vector<std::pair<int, std::string>> items,
+                         const std::vector<std::pair<int, std::string>>& more) {
+  items.insert(items.end(), more.begin(), more.end());
+  return place(items);
+}
+
+// The labels of a time form: the start form's on row 6, the end form's on
+// row 3 once its row is shown.
+inline const std::vector<std::pair<int, std::string>> kFormLabels = {
+    {1, "Hour "}, {7, "min"},   {12, "a/p"}, {17, "zone"}, {24, "24h"},
+    {29, "min"},  {37, "Grx "}, {43, "min"}, {50, "mins"}, {76, "Adj"}};
+
 inline const std::map<int, std::string> kLegend = {
     {21, "    ADT AST EDT EST CDT CST MDT MST PDT PST    HST      usable zone entries:"},
     {22, "    +3  +4  +4  +5  +5  +6  +6  +7  +7  +8  +9 +10          small letters or"},

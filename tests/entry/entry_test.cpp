@@ -66,16 +66,7 @@ TEST(StartEntry, WholeFormAfterTheStartRow) {
                                                    {43, " 30"},
                                                    {49, " 1170"},
                                                    {76, " 5"}})},
-                                        {6, place({{1, "Hour "},
-                                                   {7, "min"},
-                                                   {12, "a/p"},
-                                                   {17, "zone"},
-                                                   {24, "24h"},
-                                                   {29, "min"},
-                                                   {37, "Grx "},
-                                                   {43, "min"},
-                                                   {50, "mins"},
-                                                   {76, "Adj"}})}});
+                                        {6, place(testing::kFormLabels)}});
   EXPECT_EQ(e.result.screen.cursorRow(), 8);
   EXPECT_EQ(e.result.screen.cursorColumn(), 1);
 }
@@ -144,16 +135,7 @@ TEST(EndEntry, WholeRowsAfterTheEndRow) {
   const Entered e = endEntry("2\n11\n30\nP\nEST\n");
   testing::expectRows(e.result.screen,
                       {{1, place({{34, "1 is starting day, "}, {56, " 2  is ending day"}})},
-                       {3, place({{1, "Hour "},
-                                  {7, "min"},
-                                  {12, "a/p"},
-                                  {17, "zone"},
-                                  {24, "24h"},
-                                  {29, "min"},
-                                  {37, "Grx "},
-                                  {43, "min"},
-                                  {50, "mins"},
-                                  {76, "Adj"}})},
+                       {3, place(testing::kFormLabels)},
                        {4, place({{1, " 11"},
                                   {7, " 30"},
                                   {12, " P"},
