@@ -180,6 +180,11 @@ case "$scenario" in
     [ "$(wc -l < "$work/out")" = 25 ] || fail "not 25 lines"
     TERM=dumb "$prog" < /dev/null > "$work/out"; st=$?
     [ "$st" = 1 ] || fail "status $st with no input"
+    timeout 10 "$prog" <&- > "$work/out"; st=$?
+    [ "$st" = 1 ] || fail "status $st with stdin closed"
+    grep -qF "Input past end of file" "$work/out" || fail "closed stdin is not an empty input"
+    printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | timeout 10 "$prog" >&-; st=$?
+    [ "$st" = 0 ] || fail "status $st with stdout closed"
     setsid "$prog" < "$here/road.txt" > "$work/out" 2>&1 </dev/null; st=$?
     [ "$st" = 1 ] || fail "status $st without a controlling terminal"
     ;;

@@ -184,6 +184,12 @@ class TerminalHost : public KeySource {
 };
 
 void TerminalHost::setUp() {
+  // A closed standard descriptor reads as /dev/null: an empty input, an
+  // output that goes nowhere. Without this the pipe below could take its
+  // number and the program would read its own signals as keys.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);
+  }
   const char* term = std::getenv("TERM");
   const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
   inTty_ = !dumb && isatty(STDIN_FILENO) == 1;
@@ -328,7 +334,7 @@ Key TerminalHost::nextFileKey(const Screen& frame) {
     struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
     if (poll(p, 2, -1) < 0 && errno != EINTR) return Key{KeyKind::EndOfInput, 0};
     if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
-    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
       input_.resize(4096);
       const ssize_t n = read(STDIN_FILENO, input_.data(), input_.size());
       input_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -355,7 +361,7 @@ Key TerminalHost::nextTerminalKey(const Screen& frame) {
       continue;
     }
     if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
-    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
       char buf[4096];
       const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
       if (n > 0) {
