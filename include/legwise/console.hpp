@@ -5,6 +5,7 @@
 // outer layer catches to hand the terminal back and pass the status on.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,13 @@
 namespace legwise {
 
 enum class ItemEnding { NewLine, Stay, NextZone };
+
+// n blanks (n at most 80), for the texts that erase and pad.
+inline std::string_view blanks(std::size_t n) {
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
+  return kBlanks.substr(0, n);
+}
 
 struct ProgramExit {
   int status;

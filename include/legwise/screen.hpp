@@ -61,10 +61,8 @@ class Screen {
   void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
   void moveCursor(int row, int column);
 
-  // One character at the cursor in the current colours; a pending column
-  // starts a new line first.
-  void putChar(std::uint8_t ch);
-  // The same for each byte of a text, a row's stretch at a time.
+  // A text at the cursor in the current colours, a row's stretch at a time;
+  // a pending column starts a new line first.
   void putText(std::string_view text);
   // Column 1 of the next row; rows 24 and 25 scroll rows 1 to 24 up.
   void newLine();

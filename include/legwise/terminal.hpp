@@ -50,7 +50,7 @@ std::string enterSequence();
 std::string leaveSequence(const TermCaps& caps, int terminalRows);
 
 // A notice shown in place of the screen while the terminal is too small.
-std::string smallTerminalNotice(int columns, int rows, const TermCaps& caps);
+std::string smallTerminalNotice(int columns, int rows);
 
 // Keys from a terminal: CSI and SS3 sequences in their common forms, split
 // reads, UTF-8 to code page 437, bracketed paste.

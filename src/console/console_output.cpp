@@ -62,7 +62,7 @@ void Console::writeItem(std::string_view text, ItemEnding ending) {
       if (kColumns - p < d + kZoneWidth) {
         screen_.newLine();
       } else {
-        for (int i = 0; i < d; ++i) screen_.putChar(' ');
+        screen_.putText(blanks(static_cast<std::size_t>(d)));
       }
       break;
     }

@@ -27,14 +27,6 @@ void Screen::moveCursor(int row, int column) {
   cursorColumn_ = column;
 }
 
-void Screen::putChar(std::uint8_t ch) {
-  if (cursorColumn_ > kColumns) newLine();
-  Cell c = pen_;
-  c.ch = ch;
-  at(cursorRow_, cursorColumn_) = c;
-  ++cursorColumn_;
-}
-
 void Screen::putText(std::string_view text) {
   while (!text.empty()) {
     if (cursorColumn_ > kColumns) newLine();

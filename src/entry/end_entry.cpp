@@ -7,15 +7,6 @@
 
 namespace legwise {
 
-namespace {
-// n blanks, for the texts that erase parts of rows 1, 6 and 7.
-std::string_view blanks(std::size_t n) {
-  static constexpr std::string_view kBlanks =
-      "                                                                                ";
-  return kBlanks.substr(0, n);
-}
-}  // namespace
-
 void askEndingDay(Console& con, CycleState& state) {
   for (;;) {
     con.writeTextAt(1, 1, "End time? ", ItemEnding::NewLine);

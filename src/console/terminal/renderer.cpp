@@ -169,8 +169,7 @@ std::string leaveSequence(const TermCaps& caps, int terminalRows) {
   return out;
 }
 
-std::string smallTerminalNotice(int columns, int rows, const TermCaps& caps) {
-  (void)caps;
+std::string smallTerminalNotice(int columns, int rows) {
   const std::string lines[] = {
       "LegWise 2 needs a terminal of at least 80x25;",
       "this one is " + std::to_string(columns) + "x" + std::to_string(rows) + ".",

@@ -215,9 +215,7 @@ void TerminalHost::setUp() {
   handle(SIGINT, onSignal);
   std::signal(SIGPIPE, SIG_IGN);
   if (drawFd_ >= 0) {
-    const std::string restore = leaveSequence(caps_, 25);
-    gRestoreLength = std::min(restore.size(), sizeof gRestoreBytes);
-    std::memcpy(gRestoreBytes, restore.data(), gRestoreLength);
+    measure();  // also the restore bytes, before any handler can need them
     gDrawFd = drawFd_;
     if (tcgetattr(modesFd_, &gSavedModes) == 0) {
       gModesFd = modesFd_;
@@ -227,7 +225,6 @@ void TerminalHost::setUp() {
     handle(SIGWINCH, onSignal);
     handle(SIGTSTP, onSuspend);
     handle(SIGCONT, onSignal);
-    measure();
     enterModes();
   }
 }
@@ -281,7 +278,7 @@ void TerminalHost::draw(const Screen& frame) {
   std::string bytes;
   if (columns_ < kColumns || rows_ < kRows) {
     if (!noticeShown_) {
-      bytes = smallTerminalNotice(columns_, rows_, caps_);
+      bytes = smallTerminalNotice(columns_, rows_);
       view_ = TermView{};  // once large enough again, the screen is drawn whole
       noticeShown_ = true;
     }
