@@ -89,7 +89,7 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
     // Below 10^15 the value is an integer that double holds exactly, so only
     // the final rounding to single precision is left, as on the long road.
     double whole = 0.0;
-    for (char c : significant) whole = whole * 10.0 + (c - '0');
+    for (char digit : significant) whole = whole * 10.0 + (digit - '0');
     for (long k = 0; k < power; ++k) whole *= 10.0;
     single = static_cast<float>(whole);
   } else {
