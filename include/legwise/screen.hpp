@@ -42,7 +42,11 @@ class Screen {
   Screen();
 
   const Cell& at(int row, int column) const { return rows_[row - 1][column - 1]; }
-  Cell& at(int row, int column) { return rows_[row - 1][column - 1]; }
+  // A cell to write: its row is no longer known to be blank.
+  Cell& at(int row, int column) {
+    known_.forget(row);
+    return rows_[row - 1][column - 1];
+  }
   const Row& row(int r) const { return rows_[r - 1]; }
 
   int cursorRow() const { return cursorRow_; }
@@ -77,7 +81,22 @@ class Screen {
   bool operator==(const Screen&) const = default;
 
  private:
+  // Which rows are certainly all one blank, so that clearing and scrolling
+  // need not write them again: a cache, not part of the screen's value, so it
+  // takes no part in comparing two screens.
+  struct KnownBlankRows {
+    std::uint32_t rows = 0;  // bit r - 1 for row r
+    Cell blank;
+    void forget(int row) { rows &= ~(1U << (row - 1)); }
+    bool has(int row) const { return (rows >> (row - 1) & 1U) != 0; }
+    bool operator==(const KnownBlankRows&) const { return true; }
+  };
+
+  void fillRow(int row, Cell blank);
+  void copyRow(int from, int to);
+
   std::array<Row, kRows> rows_;
+  KnownBlankRows known_;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   int fg_ = 7;

@@ -3,6 +3,8 @@
 // from where the cursor stood when editing began, running on across row ends;
 // reaching past row 24 scrolls rows 1 to 24 and the line's start moves up.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "legwise/console.hpp"
@@ -107,6 +109,8 @@ class LineEditor {
       text_[cursor_] = static_cast<char>(ch);
     } else if (text_.size() >= kMaxLine) {
       return false;
+    } else if (cursor_ == text_.size()) {
+      text_.push_back(static_cast<char>(ch));
     } else {
       text_.insert(cursor_, 1, static_cast<char>(ch));
     }
@@ -119,14 +123,14 @@ class LineEditor {
   // Shows the line again from index `from`, blanking what a shorter line left.
   void paint(std::size_t from, std::size_t oldLength) {
     keepOnScreen(start_ + static_cast<int>(text_.size()));
-    const Cell blank = screen_.blank();
+    // Each cell is the blank's word with the character in its low byte.
+    const std::uint32_t colours = std::bit_cast<std::uint32_t>(screen_.blank()) & ~0xFFU;
     const std::size_t end = std::max(oldLength, text_.size());
     for (std::size_t i = from; i < end; ++i) {
       const int pos = start_ + static_cast<int>(i);
       if (pos < 0 || rowOf(pos) > kRows) continue;
-      Cell c = blank;
-      if (i < text_.size()) c.ch = static_cast<std::uint8_t>(text_[i]);
-      screen_.at(rowOf(pos), columnOf(pos)) = c;
+      const auto ch = static_cast<std::uint8_t>(i < text_.size() ? text_[i] : ' ');
+      screen_.at(rowOf(pos), columnOf(pos)) = std::bit_cast<Cell>(colours | ch);
     }
   }
 

@@ -151,7 +151,12 @@ std::string formatNumber(float value) {
 std::size_t formatNumber(float value, char* out) {
   // Whole numbers below 10^7 are their own seven digits at most: no
   // rounding, no exponent.
-  if (std::fabs(value) < 1.0e7F && value == std::trunc(value) && value != 0.0F) {
+  if (value == 0.0F) {
+    out[0] = ' ';
+    out[1] = '0';
+    return 2;
+  }
+  if (std::fabs(value) < 1.0e7F && value == std::trunc(value)) {
     char digits[8];
     char* p = digits + sizeof digits;
     for (auto v = static_cast<std::uint32_t>(std::fabs(value)); v != 0; v /= 10) {

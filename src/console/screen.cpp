@@ -1,4 +1,7 @@
-// Screen model operations. Scrolling and clearing move and fill whole rows.
+// Screen model operations. Scrolling and clearing move and fill whole rows,
+// and leave alone the rows known to be blank already: a cycle of the form
+// writes a dozen rows, and clearing or scrolling the others again would be
+// most of the work of a cycle.
 #include "legwise/screen.hpp"
 
 #include <algorithm>
@@ -11,8 +14,30 @@
 
 namespace legwise {
 
+namespace {
+constexpr std::uint32_t kAllRows = (1U << kRows) - 1;
+constexpr std::uint32_t kRow25 = 1U << (kRows - 1);
+}  // namespace
+
 Screen::Screen() {
   for (auto& r : rows_) r.fill(Cell{});
+  known_.rows = kAllRows;
+  known_.blank = Cell{};
+}
+
+void Screen::fillRow(int row, Cell blank) {
+  const auto word = std::bit_cast<std::uint32_t>(blank);
+  auto* cell = reinterpret_cast<unsigned char*>(rows_[row - 1].data());
+#ifdef __SSE2__
+  static_assert(kColumns % 4 == 0);
+  const __m128i pen = _mm_set1_epi32(static_cast<int>(word));
+#pragma GCC unroll 20
+  for (std::size_t i = 0; i < kColumns; i += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i * sizeof(Cell)), pen);
+  }
+#else
+  for (std::size_t i = 0; i < kColumns; ++i) std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
+#endif
 }
 
 void Screen::setColours(int fg, int bg, int border) {
@@ -30,6 +55,7 @@ void Screen::moveCursor(int row, int column) {
 void Screen::putText(std::string_view text) {
   while (!text.empty()) {
     if (cursorColumn_ > kColumns) newLine();
+    known_.forget(cursorRow_);
     const std::size_t n =
         std::min(text.size(), static_cast<std::size_t>(kColumns + 1 - cursorColumn_));
     // A cell is four bytes with the character first: the pen's colours with
@@ -51,6 +77,22 @@ void Screen::putText(std::string_view text) {
       _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, zero), pen));
       _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, zero), pen));
     }
+    // Then eight, then four.
+    for (; i + 8 <= n; i += 8) {
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text.data() + i));
+      const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+      auto* out = reinterpret_cast<__m128i*>(cell + i * sizeof(Cell));
+      _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(lo, zero), pen));
+      _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, zero), pen));
+    }
+    if (i + 4 <= n) {
+      std::uint32_t four = 0;
+      std::memcpy(&four, text.data() + i, sizeof four);
+      const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
+      const __m128i words = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i * sizeof(Cell)), _mm_or_si128(words, pen));
+      i += 4;
+    }
 #endif
     for (; i < n; ++i) {
       const std::uint32_t word = colours | static_cast<std::uint8_t>(text[i]);
@@ -61,9 +103,31 @@ void Screen::putText(std::string_view text) {
   }
 }
 
+void Screen::copyRow(int from, int to) {
+  const auto* source = reinterpret_cast<const unsigned char*>(rows_[from - 1].data());
+  auto* target = reinterpret_cast<unsigned char*>(rows_[to - 1].data());
+#ifdef __SSE2__
+  // Sixteen-byte moves: a row is too short for the string-move instruction
+  // the compiler would pick to pay off.
+#pragma GCC unroll 20
+  for (std::size_t i = 0; i < sizeof(Row); i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
+  }
+#else
+  std::memcpy(target, source, sizeof(Row));
+#endif
+}
+
 void Screen::scrollUp() {
-  std::memmove(&rows_[0], &rows_[1], sizeof(Row) * (kScrollBottom - 1));
-  rows_[kScrollBottom - 1].fill(pen_);
+  // Row r takes row r + 1's cells unless both are the known blank already.
+  for (int r = 1; r < kScrollBottom; ++r) {
+    if (!(known_.has(r) && known_.has(r + 1))) copyRow(r + 1, r);
+  }
+  const bool sameBlank = pen_ == known_.blank;
+  if (!(sameBlank && known_.has(kScrollBottom))) fillRow(kScrollBottom, pen_);
+  known_.rows = ((known_.rows >> 1) & (kAllRows >> 2)) |
+                (sameBlank ? 1U << (kScrollBottom - 1) : 0U) | (known_.rows & kRow25);
 }
 
 void Screen::newLine() {
@@ -77,18 +141,12 @@ void Screen::newLine() {
 }
 
 void Screen::clear() {
-  const auto word = std::bit_cast<std::uint32_t>(pen_);
-  auto* cell = reinterpret_cast<unsigned char*>(rows_.data());
-  constexpr std::size_t cells = static_cast<std::size_t>(kRows) * kColumns;
-#ifdef __SSE2__
-  static_assert(cells % 4 == 0);
-  const __m128i pen = _mm_set1_epi32(static_cast<int>(word));
-  for (std::size_t i = 0; i < cells; i += 4) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i * sizeof(Cell)), pen);
+  const bool sameBlank = pen_ == known_.blank;
+  for (int r = 1; r <= kRows; ++r) {
+    if (!(sameBlank && known_.has(r))) fillRow(r, pen_);
   }
-#else
-  for (std::size_t i = 0; i < cells; ++i) std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
-#endif
+  known_.rows = kAllRows;
+  known_.blank = pen_;
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

@@ -2,6 +2,7 @@
 // start-up; a typed zone is compared byte for byte with the 49 accepted
 // texts in their fixed order (upper case just before its lower-case twin).
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "legwise/items.hpp"
@@ -29,6 +30,24 @@ constexpr std::array<AcceptedZone, 49> kAcceptedZoneTexts = {{
     {"-4", 21},  {"-3", 22},  {"-2", 23}, {"-1", 24},  {"0", 25},   {"+0", 25},  {"-0", 25},
 }};
 
+// A text of one to three bytes as one word, its length in the top byte, so
+// that each comparison with an accepted text is a single one.
+constexpr std::uint32_t packZoneText(std::string_view text) {
+  std::uint32_t word = static_cast<std::uint32_t>(text.size()) << 24;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    word |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  }
+  return word;
+}
+
+constexpr auto kPackedZoneTexts = [] {
+  std::array<std::uint32_t, kAcceptedZoneTexts.size()> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    packed[i] = packZoneText(kAcceptedZoneTexts[i].text);
+  }
+  return packed;
+}();
+
 }  // namespace
 
 void fillZoneTable(ZoneTable& table) {
@@ -37,8 +56,10 @@ void fillZoneTable(ZoneTable& table) {
 }
 
 int zoneSlot(std::string_view zoneText) {
-  for (const auto& z : kAcceptedZoneTexts) {
-    if (z.text == zoneText) return z.slot;
+  if (zoneText.empty() || zoneText.size() > 3) return 0;
+  const std::uint32_t key = packZoneText(zoneText);
+  for (std::size_t i = 0; i < kPackedZoneTexts.size(); ++i) {
+    if (kPackedZoneTexts[i] == key) return kAcceptedZoneTexts[i].slot;
   }
   return 0;
 }
