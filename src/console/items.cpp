@@ -44,15 +44,16 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
     ++pos;
   }
 
-  std::string significant;
+  char significant[kSignificant];
+  std::size_t count = 0;  // significant digits kept
   long scale = 0;  // power of ten of the last significant digit kept
   bool point = false;
   for (c = peekInNumber(s, pos); c != '\0'; c = peekInNumber(s, pos)) {
     if (isDigit(c)) {
-      if (significant.empty() && c == '0') {
+      if (count == 0 && c == '0') {
         if (point) --scale;
-      } else if (significant.size() < kSignificant) {
-        significant += c;
+      } else if (count < kSignificant) {
+        significant[count++] = c;
         if (point) --scale;
       } else if (!point) {
         ++scale;
@@ -82,18 +83,19 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
   }
 
   NumberItem item;
-  if (significant.empty()) return item;  // +0, whatever the sign
+  if (count == 0) return item;  // +0, whatever the sign
   const long power = scale + exponent;
   float single = 0.0F;
-  if (significant.size() <= 9 && power >= 0 && power <= 6) {
+  if (count <= 9 && power >= 0 && power <= 6) {
     // Below 10^15 the value is an integer that double holds exactly, so only
     // the final rounding to single precision is left, as on the long road.
     double whole = 0.0;
-    for (char digit : significant) whole = whole * 10.0 + (digit - '0');
+    for (std::size_t i = 0; i < count; ++i) whole = whole * 10.0 + (significant[i] - '0');
     for (long k = 0; k < power; ++k) whole *= 10.0;
     single = static_cast<float>(whole);
   } else {
-    const std::string decimal = significant + 'e' + std::to_string(power);
+    const std::string decimal =
+        std::string(significant, count) + 'e' + std::to_string(power);
     const long double extended = std::strtold(decimal.c_str(), nullptr);
     single = static_cast<float>(static_cast<double>(extended));
   }
@@ -119,9 +121,11 @@ TextItem parseTextLine(std::string_view line) {
   std::size_t pos = 0;
   skipSeparators(line, pos);
   TextItem item;
+  // Lines are short: plain loops, not a library search per item.
   if (pos < line.size() && line[pos] == '"') {
-    const std::size_t close = line.find('"', pos + 1);
-    if (close == std::string_view::npos) {
+    std::size_t close = pos + 1;
+    while (close < line.size() && line[close] != '"') ++close;
+    if (close == line.size()) {
       item.value = line.substr(pos + 1);
       pos = line.size();
     } else {
@@ -129,8 +133,8 @@ TextItem parseTextLine(std::string_view line) {
       pos = close + 1;
     }
   } else {
-    std::size_t end = line.find(',', pos);
-    if (end == std::string_view::npos) end = line.size();
+    std::size_t end = pos;
+    while (end < line.size() && line[end] != ',') ++end;
     std::size_t last = end;
     while (last > pos && line[last - 1] == ' ') --last;
     item.value = line.substr(pos, last - pos);

@@ -157,14 +157,12 @@ std::size_t formatNumber(float value, char* out) {
     return 2;
   }
   if (std::fabs(value) < 1.0e7F && value == std::trunc(value)) {
-    char digits[8];
-    char* p = digits + sizeof digits;
-    for (auto v = static_cast<std::uint32_t>(std::fabs(value)); v != 0; v /= 10) {
-      *--p = static_cast<char>('0' + v % 10);
-    }
-    const auto n = static_cast<std::size_t>(digits + sizeof digits - p);
+    const auto whole = static_cast<std::uint32_t>(std::fabs(value));
+    std::size_t n = 1;
+    for (std::uint32_t v = whole; v >= 10; v /= 10) ++n;
     out[0] = value < 0.0F ? '-' : ' ';
-    std::copy(p, p + n, out + 1);
+    char* p = out + 1 + n;
+    for (std::uint32_t v = whole; v != 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
     return n + 1;
   }
   const std::string text = formatNumber(value);

@@ -207,9 +207,13 @@ void TerminalHost::setUp() {
 
   const char* codeset = nl_langinfo(CODESET);
   const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-  const char* noColor = std::getenv("NO_COLOR");
-  caps_ = detectCaps(term, noColor != nullptr && *noColor != '\0', utf8);
   decoder_ = KeyDecoder(utf8);
+  // Only a terminal that is drawn on is asked what it can do: reading its
+  // terminfo entry costs more than a short run from a file does.
+  if (drawFd_ >= 0) {
+    const char* noColor = std::getenv("NO_COLOR");
+    caps_ = detectCaps(term, noColor != nullptr && *noColor != '\0', utf8);
+  }
 
   if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) == 0) gPipeWrite = pipe_[1];
   handle(SIGINT, onSignal);
