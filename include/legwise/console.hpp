@@ -38,12 +38,22 @@ class Console {
   void setColours(int foreground, int background, int border);
   void keyLabelsOff();
   void clearScreen();
-  void moveCursor(int row, int column);
-  void writeText(std::string_view text, ItemEnding ending);
+  void moveCursor(int row, int column) {
+    const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
+    if (row < 1 || row > lastRow || column < 1 || column > kColumns) outsideScreen();
+    screen_.moveCursor(row, column);
+  }
+  void writeText(std::string_view text, ItemEnding ending) { writeItem(text, ending); }
   void writeNumber(float value, ItemEnding ending);
   // moveCursor, then the item: how the screen form places nearly everything.
-  void writeTextAt(int row, int column, std::string_view text, ItemEnding ending);
-  void writeNumberAt(int row, int column, float value, ItemEnding ending);
+  void writeTextAt(int row, int column, std::string_view text, ItemEnding ending) {
+    moveCursor(row, column);
+    writeItem(text, ending);
+  }
+  void writeNumberAt(int row, int column, float value, ItemEnding ending) {
+    moveCursor(row, column);
+    writeNumber(value, ending);
+  }
   [[noreturn]] void endProgram(int status);
 
   float readNumber(std::string_view prompt, bool askMark);
@@ -54,7 +64,20 @@ class Console {
   std::string editLine();
 
  private:
-  void writeItem(std::string_view text, ItemEnding ending);
+  // The line-fit rule, the text, then its ending. Inline: the screen form's
+  // texts are known where they are written.
+  [[gnu::always_inline]] void writeItem(std::string_view text, ItemEnding ending) {
+    const int c = screen_.cursorColumn();
+    if (text.size() > static_cast<std::size_t>(kColumns + 1 - c) && c != 1) screen_.newLine();
+    screen_.putText(text);
+    if (ending == ItemEnding::NewLine) {
+      screen_.newLine();
+    } else if (ending == ItemEnding::NextZone) {
+      nextZone();
+    }
+  }
+  void nextZone();
+  [[noreturn]] static void outsideScreen();
   void writeRaw(std::string_view text);
   void writePrompt(std::string_view prompt, bool askMark);
   void refuse();

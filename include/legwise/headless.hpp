@@ -28,14 +28,19 @@ class ScriptedKeys : public KeySource {
   void discardTypeAhead() override { keys_.clear(); }
   void bell() override { ++bells; }
   bool redirected() const override { return redirectedFlag; }
+  // With offerRuns, leading character keys are offered as typed ahead.
+  std::string_view typedAhead() override;
+  void takeTyped(std::size_t count) override;
 
   int bells = 0;
   int waits = 0;
   bool redirectedFlag = false;
+  bool offerRuns = false;
   Screen lastFrame;
 
  private:
   std::deque<Key> keys_;
+  std::string run_;
 };
 
 struct HeadlessResult {

@@ -2,7 +2,9 @@
 // The terminal, a file of keystrokes and the tests' scripts are all sources.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "legwise/screen.hpp"
 
@@ -47,6 +49,12 @@ class KeySource {
   virtual bool redirected() const { return false; }
   // Shows the frame, then a short pause, after "Hit any key to return to system".
   virtual void pause(const Screen& frame) { (void)frame; }
+  // Plain character keys already at hand, as their bytes: readKey would hand
+  // each back at once, with nothing drawn and nothing waited for. The line
+  // editor takes a leading part of them in one step with takeTyped. A source
+  // need not offer any.
+  virtual std::string_view typedAhead() { return {}; }
+  virtual void takeTyped(std::size_t count) { (void)count; }
 };
 
 }  // namespace legwise

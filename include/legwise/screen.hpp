@@ -11,9 +11,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "legwise/cell_run.hpp"
 
 namespace legwise {
 
@@ -48,6 +51,10 @@ class Screen {
     return rows_[row - 1][column - 1];
   }
   const Row& row(int r) const { return rows_[r - 1]; }
+  void setCell(int row, int column, Cell cell) {
+    known_.forget(row);
+    std::memcpy(&rows_[row - 1][column - 1], &cell, sizeof cell);
+  }
 
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
@@ -67,9 +74,28 @@ class Screen {
 
   // A text at the cursor in the current colours, a row's stretch at a time;
   // a pending column starts a new line first.
-  void putText(std::string_view text);
+  [[gnu::always_inline]] void putText(std::string_view text) {
+    // Nearly every text fits on the rest of its row.
+    if (cursorColumn_ + text.size() <= kColumns + 1U) {
+      known_.forget(cursorRow_);
+      detail::putRun(text.data(), text.size(),
+                     reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
+                     std::bit_cast<std::uint32_t>(pen_) & ~0xFFU);
+      cursorColumn_ += static_cast<int>(text.size());
+    } else {
+      putWrapping(text);
+    }
+  }
   // Column 1 of the next row; rows 24 and 25 scroll rows 1 to 24 up.
-  void newLine();
+  void newLine() {
+    cursorColumn_ = 1;
+    if (cursorRow_ < kScrollBottom) {
+      ++cursorRow_;
+    } else {
+      scrollUp();
+      cursorRow_ = kScrollBottom;
+    }
+  }
   void scrollUp();
   // All 25 rows blank in the current colours, cursor to (1, 1).
   void clear();
@@ -92,6 +118,7 @@ class Screen {
     bool operator==(const KnownBlankRows&) const { return true; }
   };
 
+  void putWrapping(std::string_view text);
   void fillRow(int row, Cell blank);
   void copyRow(int from, int to);
 

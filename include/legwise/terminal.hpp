@@ -87,6 +87,10 @@ class FileKeyDecoder {
  public:
   // The key for one byte, or Ignored.
   Key decode(std::uint8_t byte);
+  // Whether the byte is a character key, which decode would hand back as it is.
+  static bool plain(std::uint8_t byte) { return byte >= 32 && byte != 127; }
+  // Plain bytes were taken without decode: a line feed after them is a line's end.
+  void tookPlain() { afterCr_ = false; }
 
  private:
   bool afterCr_ = false;

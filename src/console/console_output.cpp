@@ -33,44 +33,24 @@ void Console::clearScreen() {
   screen_.clear();
 }
 
-void Console::moveCursor(int row, int column) {
-  const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
-  if (row < 1 || row > lastRow || column < 1 || column > kColumns) {
-    throw std::out_of_range("moveCursor: position outside the screen");
-  }
-  screen_.moveCursor(row, column);
+void Console::outsideScreen() {
+  throw std::out_of_range("moveCursor: position outside the screen");
 }
 
 void Console::writeRaw(std::string_view text) {
   screen_.putText(text);
 }
 
-void Console::writeItem(std::string_view text, ItemEnding ending) {
-  const int c = screen_.cursorColumn();
-  const auto room = static_cast<std::size_t>(kColumns + 1 - c);
-  if (text.size() > room && c != 1) screen_.newLine();
-  writeRaw(text);
-  switch (ending) {
-    case ItemEnding::NewLine:
-      screen_.newLine();
-      break;
-    case ItemEnding::Stay:
-      break;
-    case ItemEnding::NextZone: {
-      const int p = screen_.cursorColumn() - 1;
-      const int d = kZoneWidth - (p % kZoneWidth);
-      if (kColumns - p < d + kZoneWidth) {
-        screen_.newLine();
-      } else {
-        screen_.putText(blanks(static_cast<std::size_t>(d)));
-      }
-      break;
-    }
+// To the next print zone, or to a new line when fewer than a zone's width of
+// columns would be left after it.
+void Console::nextZone() {
+  const int p = screen_.cursorColumn() - 1;
+  const int d = kZoneWidth - (p % kZoneWidth);
+  if (kColumns - p < d + kZoneWidth) {
+    screen_.newLine();
+  } else {
+    screen_.putText(blanks(static_cast<std::size_t>(d)));
   }
-}
-
-void Console::writeText(std::string_view text, ItemEnding ending) {
-  writeItem(text, ending);
 }
 
 void Console::writeNumber(float value, ItemEnding ending) {
@@ -78,16 +58,6 @@ void Console::writeNumber(float value, ItemEnding ending) {
   const std::size_t n = formatNumber(value, text);
   text[n] = ' ';
   writeItem(std::string_view(text, n + 1), ending);
-}
-
-void Console::writeTextAt(int row, int column, std::string_view text, ItemEnding ending) {
-  moveCursor(row, column);
-  writeItem(text, ending);
-}
-
-void Console::writeNumberAt(int row, int column, float value, ItemEnding ending) {
-  moveCursor(row, column);
-  writeNumber(value, ending);
 }
 
 void Console::endProgram(int status) {

@@ -24,6 +24,20 @@ Key ScriptedKeys::readKey(const Screen& frame) {
   return k;
 }
 
+std::string_view ScriptedKeys::typedAhead() {
+  run_.clear();
+  if (!offerRuns) return {};
+  for (const Key& k : keys_) {
+    if (k.kind != KeyKind::Char) break;
+    run_.push_back(static_cast<char>(k.ch));
+  }
+  return run_;
+}
+
+void ScriptedKeys::takeTyped(std::size_t count) {
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 HeadlessResult runHeadless(KeySource& keys, const std::function<void(Console&)>& body) {
   Console console(keys);
   HeadlessResult result;

@@ -32,6 +32,7 @@ class LineEditor {
   }
 
   const std::string& text() const { return text_; }
+  bool atEnd() const { return cursor_ == text_.size(); }
   std::size_t cursor() const { return cursor_; }
   bool insertMode() const { return insert_; }
   int start() const { return start_; }
@@ -96,6 +97,19 @@ class LineEditor {
     return true;
   }
 
+  // Typed characters at the line's end, as many as the line has room for,
+  // in one step: the line and the screen end as they would key by key.
+  std::size_t append(std::string_view run) {
+    const std::size_t n = std::min(run.size(), kMaxLine - text_.size());
+    if (n == 0) return 0;
+    const std::size_t oldLength = text_.size();
+    text_.append(run.data(), n);
+    cursor_ = text_.size();
+    paint(oldLength, oldLength);
+    placeCursor();
+    return n;
+  }
+
   // Puts the screen cursor at the line's cursor index.
   void placeCursor() {
     const int pos = start_ + static_cast<int>(cursor_);
@@ -121,16 +135,27 @@ class LineEditor {
   }
 
   // Shows the line again from index `from`, blanking what a shorter line left.
+  // Cells before the screen's top or below its last row are not shown.
   void paint(std::size_t from, std::size_t oldLength) {
     keepOnScreen(start_ + static_cast<int>(text_.size()));
     // Each cell is the blank's word with the character in its low byte.
     const std::uint32_t colours = std::bit_cast<std::uint32_t>(screen_.blank()) & ~0xFFU;
     const std::size_t end = std::max(oldLength, text_.size());
-    for (std::size_t i = from; i < end; ++i) {
-      const int pos = start_ + static_cast<int>(i);
-      if (pos < 0 || rowOf(pos) > kRows) continue;
+    std::size_t i = from;
+    int pos = start_ + static_cast<int>(i);
+    if (pos < 0) {
+      i += static_cast<std::size_t>(-pos);
+      pos = 0;
+    }
+    int row = rowOf(pos);
+    int column = columnOf(pos);
+    for (; i < end && row <= kRows; ++i) {
       const auto ch = static_cast<std::uint8_t>(i < text_.size() ? text_[i] : ' ');
-      screen_.at(rowOf(pos), columnOf(pos)) = std::bit_cast<Cell>(colours | ch);
+      screen_.setCell(row, column, std::bit_cast<Cell>(colours | ch));
+      if (++column > kColumns) {
+        column = 1;
+        ++row;
+      }
     }
   }
 
@@ -156,6 +181,13 @@ std::string Console::editLine() {
   LineEditor editor(screen_);
   editor.placeCursor();
   for (;;) {
+    // At the line's end, characters typed ahead go in together; key by key,
+    // each would have been appended all the same.
+    if (editor.atEnd()) {
+      const std::size_t taken = editor.append(keys_.typedAhead());
+      keys_.takeTyped(taken);
+      if (taken > 0) continue;
+    }
     screen_.setCursorShape(editor.insertMode() ? CursorShape::Block : CursorShape::Underline);
     screen_.setCursorVisible(true);
     const Key key = keys_.readKey(screen_);

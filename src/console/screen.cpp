@@ -52,82 +52,16 @@ void Screen::moveCursor(int row, int column) {
   cursorColumn_ = column;
 }
 
-namespace {
-
-// A run of n characters into n cells: each cell is the pen's colours with the
-// character's byte in place of the blank, one word per cell.
-#ifdef __SSE2__
-// Sixteen, eight or four characters widened to their words. Runs that are
-// not a multiple of these end with a step that overlaps the one before: the
-// overlapped cells get the same words twice, and no run needs a loop of
-// single characters.
-inline void widen16(const char* text, unsigned char* cell, __m128i pen) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
-  const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
-  auto* out = reinterpret_cast<__m128i*>(cell);
-  _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(lo, zero), pen));
-  _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, zero), pen));
-  _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, zero), pen));
-  _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, zero), pen));
-}
-
-inline void widen8(const char* text, unsigned char* cell, __m128i pen) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i lo =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text)), zero);
-  auto* out = reinterpret_cast<__m128i*>(cell);
-  _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(lo, zero), pen));
-  _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, zero), pen));
-}
-
-inline void widen4(const char* text, unsigned char* cell, __m128i pen) {
-  const __m128i zero = _mm_setzero_si128();
-  std::uint32_t four = 0;
-  std::memcpy(&four, text, sizeof four);
-  const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
-  const __m128i words = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_or_si128(words, pen));
-}
-#endif
-
-inline void putRun(const char* text, std::size_t n, unsigned char* cell, std::uint32_t colours) {
-#ifdef __SSE2__
-  const __m128i pen = _mm_set1_epi32(static_cast<int>(colours));
-  if (n >= 16) {
-    for (std::size_t i = 0; i + 16 < n; i += 16) widen16(text + i, cell + i * sizeof(Cell), pen);
-    widen16(text + n - 16, cell + (n - 16) * sizeof(Cell), pen);
-    return;
-  }
-  if (n >= 8) {
-    widen8(text, cell, pen);
-    widen8(text + n - 8, cell + (n - 8) * sizeof(Cell), pen);
-    return;
-  }
-  if (n >= 4) {
-    widen4(text, cell, pen);
-    widen4(text + n - 4, cell + (n - 4) * sizeof(Cell), pen);
-    return;
-  }
-#endif
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t word = colours | static_cast<std::uint8_t>(text[i]);
-    std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
-  }
-}
-
-}  // namespace
-
-void Screen::putText(std::string_view text) {
+void Screen::putWrapping(std::string_view text) {
   const std::uint32_t colours = std::bit_cast<std::uint32_t>(pen_) & ~0xFFU;
   while (!text.empty()) {
     if (cursorColumn_ > kColumns) newLine();
     known_.forget(cursorRow_);
     const std::size_t n =
         std::min(text.size(), static_cast<std::size_t>(kColumns + 1 - cursorColumn_));
-    putRun(text.data(), n, reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
-           colours);
+    detail::putRun(text.data(), n,
+                   reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
+                   colours);
     cursorColumn_ += static_cast<int>(n);
     text.remove_prefix(n);
   }
@@ -158,16 +92,6 @@ void Screen::scrollUp() {
   if (!(sameBlank && known_.has(kScrollBottom))) fillRow(kScrollBottom, pen_);
   known_.rows = ((known_.rows >> 1) & (kAllRows >> 2)) |
                 (sameBlank ? 1U << (kScrollBottom - 1) : 0U) | (known_.rows & kRow25);
-}
-
-void Screen::newLine() {
-  cursorColumn_ = 1;
-  if (cursorRow_ < kScrollBottom) {
-    ++cursorRow_;
-  } else {
-    scrollUp();
-    cursorRow_ = kScrollBottom;
-  }
 }
 
 void Screen::clear() {

@@ -110,6 +110,53 @@ TEST(LineEditor, TypingPastRow24ScrollsAtOnce) {
   (void)r;
 }
 
+// Characters typed ahead go into the line in one step when the cursor is at
+// its end; the screen, the line and the bells must be what the same keys give
+// one at a time, also where the line scrolls, runs off row 25 or is full.
+TEST(LineEditor, TypedAheadRunsEndAsKeyByKey) {
+  struct Case {
+    const char* what;
+    int row;
+    int column;
+    std::vector<Key> keys;
+  };
+  const std::vector<Key> home = {key(KeyKind::Home)};
+  const std::vector<Key> end = {key(KeyKind::End)};
+  const Case cases[] = {
+      {"a short line", 5, 16, typed("EST")},
+      {"a line over row 24 scrolls", 23, 70, typed(std::string(200, 'x'))},
+      {"a line from row 25 runs off the screen", 25, 70, typed(std::string(30, 'y'))},
+      {"a full line rings for the rest", 2, 1, typed(std::string(300, 'z'))},
+      {"overwrite inside, then more at the end", 9, 40,
+       typed("12345") + home + typed("ab") + end + typed("cd")},
+      {"insert mode at the end", 9, 40,
+       typed("12") + std::vector{key(KeyKind::Ins)} + typed("345")},
+      {"after a backspace", 24, 75, typed("abc") + std::vector{key(KeyKind::Backspace)} +
+                                        typed(std::string(90, 'q'))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessResult results[2];
+    std::string lines[2];
+    int bells[2] = {0, 0};
+    for (int runs = 0; runs < 2; ++runs) {
+      ScriptedKeys keys(c.keys + kEnter);
+      keys.offerRuns = runs == 1;
+      results[runs] = runHeadless(keys, [&](Console& con) {
+        con.moveCursor(1, 1);
+        con.writeText("top", ItemEnding::Stay);
+        con.moveCursor(c.row, c.column);
+        lines[runs] = con.editLine();
+      });
+      bells[runs] = keys.bells;
+    }
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(bells[1], bells[0]);
+    EXPECT_TRUE(results[1].screen == results[0].screen)
+        << screenText(results[1].screen) << "\n---\n" << screenText(results[0].screen);
+  }
+}
+
 TEST(LineInput, RefusalRowsAndThePromptAgain) {
   float value = -1;
   const auto r = runWith(typed("abc\n5\n"), [&](Console& con) {

@@ -142,6 +142,8 @@ class TerminalHost : public KeySource {
   void bell() override { bellPending_ = true; }
   bool redirected() const override { return !(inTty_ && outTty_); }
   void pause(const Screen& frame) override;
+  std::string_view typedAhead() override;
+  void takeTyped(std::size_t count) override;
 
   // The last frame, the terminal given back, the last screen printed where
   // stdout is not a terminal.
@@ -376,6 +378,23 @@ Key TerminalHost::nextTerminalKey(const Screen& frame) {
 
 Key TerminalHost::readKey(const Screen& frame) {
   return keysFromTerminal_ ? nextTerminalKey(frame) : nextFileKey(frame);
+}
+
+// Keys from a file: the plain bytes next in the buffer. From the terminal,
+// keys come one at a time.
+std::string_view TerminalHost::typedAhead() {
+  if (keysFromTerminal_) return {};
+  std::size_t end = inputPos_;
+  while (end < input_.size() && FileKeyDecoder::plain(static_cast<std::uint8_t>(input_[end]))) {
+    ++end;
+  }
+  return std::string_view(input_).substr(inputPos_, end - inputPos_);
+}
+
+void TerminalHost::takeTyped(std::size_t count) {
+  if (count == 0) return;
+  inputPos_ += count;
+  fileDecoder_.tookPlain();
 }
 
 void TerminalHost::discardTypeAhead() {
