@@ -6,6 +6,7 @@
 #include "legwise/items.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -109,6 +110,14 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
 }
 
 NumberItem parseNumberLine(std::string_view line) {
+  // A line of one to nine digits, what is nearly always typed, is its integer:
+  // exact in double, then rounded to single as on the long road.
+  if (!line.empty() && line.size() <= 9) {
+    std::uint32_t whole = 0;
+    std::size_t i = 0;
+    while (i < line.size() && isDigit(line[i])) whole = whole * 10 + static_cast<std::uint32_t>(line[i++] - '0');
+    if (i == line.size()) return NumberItem{ItemStatus::Ok, static_cast<float>(static_cast<double>(whole))};
+  }
   std::size_t pos = 0;
   NumberItem item = scanNumber(line, pos);
   if (item.status != ItemStatus::Ok) return item;

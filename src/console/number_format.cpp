@@ -156,14 +156,18 @@ std::size_t formatNumber(float value, char* out) {
     out[1] = '0';
     return 2;
   }
-  if (std::fabs(value) < 1.0e7F && value == std::trunc(value)) {
-    const auto whole = static_cast<std::uint32_t>(std::fabs(value));
-    std::size_t n = 1;
-    for (std::uint32_t v = whole; v >= 10; v /= 10) ++n;
-    out[0] = value < 0.0F ? '-' : ' ';
-    char* p = out + 1 + n;
-    for (std::uint32_t v = whole; v != 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
-    return n + 1;
+  // (Converted to an integer and back, a whole number below 10^7 is itself.)
+  const float magnitude = std::fabs(value);
+  if (magnitude < 1.0e7F) {
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      std::size_t n = 1;
+      for (std::uint32_t v = whole; v >= 10; v /= 10) ++n;
+      out[0] = value < 0.0F ? '-' : ' ';
+      char* p = out + 1 + n;
+      for (std::uint32_t v = whole; v != 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
+      return n + 1;
+    }
   }
   const std::string text = formatNumber(value);
   std::copy(text.begin(), text.end(), out);

@@ -48,6 +48,32 @@ constexpr auto kPackedZoneTexts = [] {
   return packed;
 }();
 
+// The 49 packed texts spread over 128 places by one multiplication, each in
+// a place of its own (checked below), so a look-up is one probe.
+constexpr std::uint64_t kSpread = 0xf2e1eecd5e18c713U;
+constexpr int kPlaceBits = 7;
+
+constexpr std::size_t placeOf(std::uint32_t packed) {
+  return static_cast<std::size_t>((packed * kSpread) >> (64 - kPlaceBits));
+}
+
+struct ZonePlaces {
+  std::array<std::uint8_t, 1U << kPlaceBits> entry{};  // index + 1 into the texts; 0 empty
+  bool apart = true;  // one text to a place, every text of one to three bytes
+};
+
+constexpr ZonePlaces kZonePlaces = [] {
+  ZonePlaces places;
+  for (std::size_t i = 0; i < kPackedZoneTexts.size(); ++i) {
+    auto& e = places.entry[placeOf(kPackedZoneTexts[i])];
+    const std::size_t length = kAcceptedZoneTexts[i].text.size();
+    if (e != 0 || length == 0 || length > 3) places.apart = false;
+    e = static_cast<std::uint8_t>(i + 1);
+  }
+  return places;
+}();
+static_assert(kZonePlaces.apart, "two zone texts share a place: choose another kSpread");
+
 }  // namespace
 
 void fillZoneTable(ZoneTable& table) {
@@ -58,10 +84,8 @@ void fillZoneTable(ZoneTable& table) {
 int zoneSlot(std::string_view zoneText) {
   if (zoneText.empty() || zoneText.size() > 3) return 0;
   const std::uint32_t key = packZoneText(zoneText);
-  for (std::size_t i = 0; i < kPackedZoneTexts.size(); ++i) {
-    if (kPackedZoneTexts[i] == key) return kAcceptedZoneTexts[i].slot;
-  }
-  return 0;
+  const std::size_t e = kZonePlaces.entry[placeOf(key)];
+  return e != 0 && kPackedZoneTexts[e - 1] == key ? kAcceptedZoneTexts[e - 1].slot : 0;
 }
 
 CycleStep resolveZone(Console& con, CycleState& state, std::string_view zoneText) {
