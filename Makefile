@@ -1,6 +1,6 @@
 # A thin layer over the CMake presets; every target first makes sure the
 # Debian packages the build needs are there (see scripts/prereqs.sh).
-.PHONY: all build run test test-plain test-sanitize bench fuzz lint install package prereqs clean
+.PHONY: all build profile run test test-plain test-sanitize bench fuzz lint install package prereqs clean
 
 WERROR ?= OFF
 
@@ -9,9 +9,21 @@ all: build
 prereqs:
 	@scripts/prereqs.sh
 
-build: prereqs
+build: prereqs profile
 	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset default
+
+# The profile of a typical run for the default build: an instrumented build
+# runs the training keystrokes, again only when that build has changed.
+profile: prereqs
+	@cmake --preset train -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset train
+	@if [ ! -e build-train/profile.stamp ] || [ build-train/legwise2 -nt build-train/profile.stamp ]; then \
+	  rm -rf build-train/profile; \
+	  python3 scripts/training_keys.py > build-train/training.txt; \
+	  ./build-train/legwise2 < build-train/training.txt > /dev/null; \
+	  touch build-train/profile.stamp; \
+	fi
 
 run: build
 	@./build/legwise2
@@ -48,4 +60,4 @@ fuzz: prereqs
 FUZZ_SECONDS ?= 60
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-train build-sanitize build-fuzz

@@ -38,15 +38,18 @@ class Console {
   void setColours(int foreground, int background, int border);
   void keyLabelsOff();
   void clearScreen();
-  void moveCursor(int row, int column) {
+  [[gnu::always_inline]] void moveCursor(int row, int column) {
     const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
     if (row < 1 || row > lastRow || column < 1 || column > kColumns) outsideScreen();
     screen_.moveCursor(row, column);
   }
-  void writeText(std::string_view text, ItemEnding ending) { writeItem(text, ending); }
+  [[gnu::always_inline]] void writeText(std::string_view text, ItemEnding ending) {
+    writeItem(text, ending);
+  }
   void writeNumber(float value, ItemEnding ending);
   // moveCursor, then the item: how the screen form places nearly everything.
-  void writeTextAt(int row, int column, std::string_view text, ItemEnding ending) {
+  [[gnu::always_inline]] void writeTextAt(int row, int column, std::string_view text,
+                                          ItemEnding ending) {
     moveCursor(row, column);
     writeItem(text, ending);
   }
