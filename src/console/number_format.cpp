@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace legwise {
@@ -15,6 +16,11 @@ namespace legwise {
 namespace {
 
 constexpr int kDigits = 7;
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // A non-negative integer in base 10^9, least significant limb first.
 class Decimal {
@@ -161,11 +167,18 @@ std::size_t formatNumber(float value, char* out) {
   if (magnitude < 1.0e7F) {
     const auto whole = static_cast<std::uint32_t>(magnitude);
     if (static_cast<float>(whole) == magnitude) {
-      std::size_t n = 1;
-      for (std::uint32_t v = whole; v >= 10; v /= 10) ++n;
+      // At most seven digits: counted without a loop, written two at a time.
+      const std::size_t n = 1 + static_cast<std::size_t>(whole >= 10) + (whole >= 100) +
+                            (whole >= 1000) + (whole >= 10000) + (whole >= 100000) +
+                            (whole >= 1000000);
       out[0] = value < 0.0F ? '-' : ' ';
       char* p = out + 1 + n;
-      for (std::uint32_t v = whole; v != 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
+      std::uint32_t v = whole;
+      for (; v >= 10; v /= 100) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * (v % 100)], 2);
+      }
+      if (p != out + 1) *--p = static_cast<char>('0' + v);
       return n + 1;
     }
   }

@@ -1,9 +1,14 @@
 // Program control: start-up once, then cycles of start entry, ending day and
 // end entry, duration and the Again prompt. A stage's Restart goes straight
 // back to the cleared screen; only the answer "N" (or "n") ends the program.
+#include <string_view>
+
 #include "legwise/stages.hpp"
 
 namespace legwise {
+
+// Texts compare as views: a length and a few bytes, no library call.
+using namespace std::string_view_literals;
 
 void startUp(Console& con, CycleState& state) {
   con.keyLabelsOff();
@@ -37,11 +42,11 @@ CycleStep runCycle(Console& con, CycleState& state) {
 
 void askAgain(Console& con, CycleState& state) {
   state.againAnswer = " ";
-  while (state.againAnswer != "Y" && state.againAnswer != "N" && state.againAnswer != "y") {
+  while (state.againAnswer != "Y"sv && state.againAnswer != "N"sv && state.againAnswer != "y"sv) {
     con.moveCursor(11, 65);
     state.againAnswer = con.readText("Again ", true);
-    if (state.againAnswer == "n") state.againAnswer = "N";
-    if (state.againAnswer == "y") state.againAnswer = "Y";
+    if (state.againAnswer == "n"sv) state.againAnswer = "N";
+    if (state.againAnswer == "y"sv) state.againAnswer = "Y";
   }
 }
 
@@ -51,7 +56,7 @@ void runProgram(Console& con, CycleState& state) {
     con.clearScreen();
     if (runCycle(con, state) == CycleStep::Restart) continue;
     askAgain(con, state);
-    if (state.againAnswer == "N") con.endProgram(0);
+    if (state.againAnswer == "N"sv) con.endProgram(0);
   }
 }
 

@@ -6,6 +6,7 @@
 // which is exact: the same results as the loop wherever single precision makes
 // the loop exact (every dif below 2^24), and an end for every dif.
 #include <cmath>
+#include <cstdint>
 
 #include "legwise/stages.hpp"
 
@@ -24,6 +25,20 @@ void subtractWhileAbove(float value, float unit, float limit, float& count, floa
     count = value;
     rest = 0.0F;
     return;
+  }
+  // A whole number of minutes or hours, what times give, in integers.
+  if (value < 16777216.0F) {
+    const auto whole = static_cast<std::uint32_t>(value);
+    const auto units = static_cast<std::uint32_t>(unit);
+    if (static_cast<float>(whole) == value) {
+      count = static_cast<float>(whole / units);
+      rest = static_cast<float>(whole % units);
+      if (rest > limit) {
+        rest -= unit;
+        count += 1.0F;
+      }
+      return;
+    }
   }
   const double v = value;
   double r = std::fmod(v, static_cast<double>(unit));

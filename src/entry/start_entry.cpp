@@ -1,16 +1,21 @@
 // The start-time form: labels on row 6, answers and values on row 5, "Start"
 // on row 7 while the time is entered. Labels appear one at a time, each just
 // before its field is asked.
+#include <string_view>
+
 #include "fields.hpp"
 #include "legwise/stages.hpp"
 
 namespace legwise {
 
+// Texts compare as views: a length and a few bytes, no library call.
+using namespace std::string_view_literals;
+
 float toHour24(float hour, std::string_view meridiem) {
   // 12 a.m. is midnight: keeping it at 12 would put every time from 12:00 to
   // 12:59 a.m. twelve hours late.
-  if (meridiem == "a" && hour == 12.0F) return 0.0F;
-  if (meridiem == "p" && hour != 12.0F) return hour + 12.0F;
+  if (meridiem == "a"sv && hour == 12.0F) return 0.0F;
+  if (meridiem == "p"sv && hour != 12.0F) return hour + 12.0F;
   return hour;
 }
 
@@ -39,16 +44,16 @@ float askMinute(Console& con, int row) {
 
 void askMeridiem(Console& con, int row, std::string& meridiem) {
   meridiem = " ";
-  while (meridiem != "a" && meridiem != "p" && meridiem != "A" && meridiem != "P") {
+  while (meridiem != "a"sv && meridiem != "p"sv && meridiem != "A"sv && meridiem != "P"sv) {
     con.moveCursor(row, 12);
     meridiem = con.readText(" ", false);
   }
-  if (meridiem == "A") meridiem = "a";
-  if (meridiem == "P") meridiem = "p";
+  if (meridiem == "A"sv) meridiem = "a";
+  if (meridiem == "P"sv) meridiem = "p";
 }
 
 void continueAfterZone(Console& con, CycleState& state) {
-  if (state.whichEntry == "ONE") {
+  if (state.whichEntry == "ONE"sv) {
     showStartRow(con, state);
   } else {
     showEndRow(con, state);

@@ -149,6 +149,9 @@ TEST(NumberFormat, SweepMatchesExactDecimalExpansion) {
 TEST(NumberFormat, WholeNumbersAgreeWithTheExactRoad) {
   std::vector<float> values;
   for (int i = -3000; i <= 3000; ++i) values.push_back(static_cast<float>(i));
+  for (int p = 10; p <= 10000000; p *= 10) {  // where the count of digits changes
+    for (int d : {-1, 0, 1}) values.push_back(static_cast<float>(p + d));
+  }
   for (float f : {9999998.0F, 9999999.0F, 10000000.0F, 10000001.0F, 16777216.0F, -9999999.0F,
                   -10000000.0F, 0.5F, -0.0F, 1e-45F}) {
     values.push_back(f);
