@@ -51,6 +51,14 @@ class Screen {
     return rows_[row - 1][column - 1];
   }
   const Row& row(int r) const { return rows_[r - 1]; }
+  // Characters in the current colours from (row, column), all on that row;
+  // the cursor stays where it is.
+  void putRunAt(int row, int column, std::string_view text) {
+    known_.forget(row);
+    detail::putRun(text.data(), text.size(),
+                   reinterpret_cast<unsigned char*>(&rows_[row - 1][column - 1]),
+                   std::bit_cast<std::uint32_t>(pen_) & ~0xFFU);
+  }
   void setCell(int row, int column, Cell cell) {
     known_.forget(row);
     std::memcpy(&rows_[row - 1][column - 1], &cell, sizeof cell);
@@ -119,7 +127,6 @@ class Screen {
   };
 
   void putWrapping(std::string_view text);
-  void fillRow(int row, Cell blank);
   void copyRow(int from, int to);
 
   std::array<Row, kRows> rows_;

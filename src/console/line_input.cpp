@@ -32,6 +32,7 @@ class LineEditor {
   }
 
   const std::string& text() const { return text_; }
+  std::string take() { return std::move(text_); }
   bool atEnd() const { return cursor_ == text_.size(); }
   std::size_t cursor() const { return cursor_; }
   bool insertMode() const { return insert_; }
@@ -149,6 +150,12 @@ class LineEditor {
     }
     int row = rowOf(pos);
     int column = columnOf(pos);
+    // Typing at the end of a line that stays on its row: the run of new
+    // characters at once, nothing to blank after it.
+    if (i < end && end == text_.size() && row <= kRows && column + (end - i) <= kColumns + 1U) {
+      screen_.putRunAt(row, column, std::string_view(text_).substr(i));
+      return;
+    }
     for (; i < end && row <= kRows; ++i) {
       const auto ch = static_cast<std::uint8_t>(i < text_.size() ? text_[i] : ' ');
       screen_.setCell(row, column, std::bit_cast<Cell>(colours | ch));
@@ -197,7 +204,7 @@ std::string Console::editLine() {
     if (!editor.apply(key)) keys_.bell();
     if (key.kind == KeyKind::Enter) {
       screen_.newLine();
-      return editor.text();
+      return editor.take();
     }
   }
 }

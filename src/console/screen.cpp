@@ -15,29 +15,32 @@
 namespace legwise {
 
 namespace {
+
 constexpr std::uint32_t kAllRows = (1U << kRows) - 1;
 constexpr std::uint32_t kRow25 = 1U << (kRows - 1);
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LEGWISE_WIDE_STORES __attribute__((target_clones("avx2", "default")))
+#else
+#define LEGWISE_WIDE_STORES
+#endif
+
+// Fills the rows whose bits are set, one word per cell: clearing is most of
+// what the screen model's memory sees, so where the processor has 32-byte
+// stores a clone of this loop uses them.
+LEGWISE_WIDE_STORES void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
+  for (; which != 0; which &= which - 1) {
+    auto* cell = reinterpret_cast<unsigned char*>(rows[std::countr_zero(which)].data());
+    for (std::size_t i = 0; i < kColumns; ++i) std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
+  }
+}
+
 }  // namespace
 
 Screen::Screen() {
   for (auto& r : rows_) r.fill(Cell{});
   known_.rows = kAllRows;
   known_.blank = Cell{};
-}
-
-void Screen::fillRow(int row, Cell blank) {
-  const auto word = std::bit_cast<std::uint32_t>(blank);
-  auto* cell = reinterpret_cast<unsigned char*>(rows_[row - 1].data());
-#ifdef __SSE2__
-  static_assert(kColumns % 4 == 0);
-  const __m128i pen = _mm_set1_epi32(static_cast<int>(word));
-#pragma GCC unroll 20
-  for (std::size_t i = 0; i < kColumns; i += 4) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i * sizeof(Cell)), pen);
-  }
-#else
-  for (std::size_t i = 0; i < kColumns; ++i) std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
-#endif
 }
 
 void Screen::setColours(int fg, int bg, int border) {
@@ -89,16 +92,16 @@ void Screen::scrollUp() {
     if (!(known_.has(r) && known_.has(r + 1))) copyRow(r + 1, r);
   }
   const bool sameBlank = pen_ == known_.blank;
-  if (!(sameBlank && known_.has(kScrollBottom))) fillRow(kScrollBottom, pen_);
+  if (!(sameBlank && known_.has(kScrollBottom))) {
+    fillRows(rows_.data(), 1U << (kScrollBottom - 1), std::bit_cast<std::uint32_t>(pen_));
+  }
   known_.rows = ((known_.rows >> 1) & (kAllRows >> 2)) |
                 (sameBlank ? 1U << (kScrollBottom - 1) : 0U) | (known_.rows & kRow25);
 }
 
 void Screen::clear() {
   const bool sameBlank = pen_ == known_.blank;
-  for (int r = 1; r <= kRows; ++r) {
-    if (!(sameBlank && known_.has(r))) fillRow(r, pen_);
-  }
+  fillRows(rows_.data(), sameBlank ? ~known_.rows & kAllRows : kAllRows, std::bit_cast<std::uint32_t>(pen_));
   known_.rows = kAllRows;
   known_.blank = pen_;
   cursorRow_ = 1;

@@ -326,6 +326,8 @@ bool TerminalHost::serviceSignals(const Screen& frame) {
   return brk;
 }
 
+constexpr std::size_t kFileChunk = 65536;
+
 Key TerminalHost::nextFileKey(const Screen& frame) {
   for (;;) {
     while (inputPos_ < input_.size()) {
@@ -338,7 +340,9 @@ Key TerminalHost::nextFileKey(const Screen& frame) {
     if (poll(p, 2, -1) < 0 && errno != EINTR) return Key{KeyKind::EndOfInput, 0};
     if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
     if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      input_.resize(4096);
+      // Large reads: a file of keys costs few system calls. A break is still
+      // seen within the time this many keys take, well under a millisecond.
+      input_.resize(kFileChunk);
       const ssize_t n = read(STDIN_FILENO, input_.data(), input_.size());
       input_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
       inputPos_ = 0;
