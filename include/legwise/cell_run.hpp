@@ -80,5 +80,29 @@ inline constexpr std::size_t kCellBytes = 4;  // the character, then its colours
   }
 }
 
+// Up to eight characters held in a word, first character lowest, into n
+// cells: widened in registers, so text just made is not read back from memory.
+[[gnu::always_inline]] inline void putWordRun(std::uint64_t chars, std::size_t n, unsigned char* cell,
+                                              std::uint32_t colours) {
+#ifdef __SSE2__
+  if (n >= 4) {
+    const __m128i pen = _mm_set1_epi32(static_cast<int>(colours));
+    const __m128i zero = _mm_setzero_si128();
+    const auto widen = [&](std::uint64_t four, unsigned char* out) {
+      const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(four)));
+      const __m128i words = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(words, pen));
+    };
+    widen(chars, cell);
+    widen(chars >> (8 * (n - 4)), cell + (n - 4) * kCellBytes);
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < n; ++i, chars >>= 8) {
+    const std::uint32_t word = colours | static_cast<std::uint8_t>(chars);
+    std::memcpy(cell + i * kCellBytes, &word, sizeof word);
+  }
+}
+
 }  // namespace detail
 }  // namespace legwise

@@ -70,9 +70,17 @@ class Console {
   // The line-fit rule, the text, then its ending. Inline: the screen form's
   // texts are known where they are written.
   [[gnu::always_inline]] void writeItem(std::string_view text, ItemEnding ending) {
-    const int c = screen_.cursorColumn();
-    if (text.size() > static_cast<std::size_t>(kColumns + 1 - c) && c != 1) screen_.newLine();
+    fitLine(text.size());
     screen_.putText(text);
+    endItem(ending);
+  }
+  // An item that does not fit on the rest of the row starts a new one,
+  // unless it is at column 1 already.
+  [[gnu::always_inline]] void fitLine(std::size_t length) {
+    const int c = screen_.cursorColumn();
+    if (length > static_cast<std::size_t>(kColumns + 1 - c) && c != 1) screen_.newLine();
+  }
+  [[gnu::always_inline]] void endItem(ItemEnding ending) {
     if (ending == ItemEnding::NewLine) {
       screen_.newLine();
     } else if (ending == ItemEnding::NextZone) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace legwise {
@@ -14,5 +15,10 @@ std::string formatNumber(float value);
 // length. Whole numbers, nearly all this program shows, take no allocation.
 inline constexpr std::size_t kMaxNumberText = 13;
 std::size_t formatNumber(float value, char* out);
+
+// Whole numbers below 10^7, nearly all this program shows: the text as the
+// bytes of one word, first character lowest, and its length (at most 8);
+// 0 for any other number.
+std::size_t wholeNumberText(float value, std::uint64_t& text);
 
 }  // namespace legwise

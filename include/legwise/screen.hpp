@@ -51,6 +51,20 @@ class Screen {
     return rows_[row - 1][column - 1];
   }
   const Row& row(int r) const { return rows_[r - 1]; }
+  // A text of at most eight characters held in a word, first character lowest.
+  [[gnu::always_inline]] void putWord(std::uint64_t chars, std::size_t n) {
+    if (cursorColumn_ + n <= kColumns + 1U) {
+      known_.forget(cursorRow_);
+      detail::putWordRun(chars, n,
+                         reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
+                         std::bit_cast<std::uint32_t>(pen_) & ~0xFFU);
+      cursorColumn_ += static_cast<int>(n);
+    } else {
+      char text[sizeof chars];
+      std::memcpy(text, &chars, sizeof chars);
+      putWrapping(std::string_view(text, n));
+    }
+  }
   // Characters in the current colours from (row, column), all on that row;
   // the cursor stays where it is.
   void putRunAt(int row, int column, std::string_view text) {

@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kDigits = 7;
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // A non-negative integer in base 10^9, least significant limb first.
 class Decimal {
@@ -154,33 +150,33 @@ std::string formatNumber(float value) {
   return out;
 }
 
-std::size_t formatNumber(float value, char* out) {
-  // Whole numbers below 10^7 are their own seven digits at most: no
-  // rounding, no exponent.
-  if (value == 0.0F) {
-    out[0] = ' ';
-    out[1] = '0';
+std::size_t wholeNumberText(float value, std::uint64_t& text) {
+  if (value == 0.0F) {  // and -0
+    text = ' ' | std::uint64_t{'0'} << 8;
     return 2;
   }
-  // (Converted to an integer and back, a whole number below 10^7 is itself.)
+  // Converted to an integer and back, a whole number below 10^7 is itself;
+  // its at most seven digits need no rounding and no exponent.
   const float magnitude = std::fabs(value);
-  if (magnitude < 1.0e7F) {
-    const auto whole = static_cast<std::uint32_t>(magnitude);
-    if (static_cast<float>(whole) == magnitude) {
-      // At most seven digits: counted without a loop, written two at a time.
-      const std::size_t n = 1 + static_cast<std::size_t>(whole >= 10) + (whole >= 100) +
-                            (whole >= 1000) + (whole >= 10000) + (whole >= 100000) +
-                            (whole >= 1000000);
-      out[0] = value < 0.0F ? '-' : ' ';
-      char* p = out + 1 + n;
-      std::uint32_t v = whole;
-      for (; v >= 10; v /= 100) {
-        p -= 2;
-        std::memcpy(p, &kDigitPairs[2 * (v % 100)], 2);
-      }
-      if (p != out + 1) *--p = static_cast<char>('0' + v);
-      return n + 1;
-    }
+  if (!(magnitude < 1.0e7F)) return 0;
+  const auto whole = static_cast<std::uint32_t>(magnitude);
+  if (static_cast<float>(whole) != magnitude) return 0;
+  // From the last digit to the first, each shifting the ones after it up a
+  // byte; the sign comes last, into the lowest byte.
+  std::uint64_t bytes = 0;
+  std::size_t n = 1;
+  std::uint32_t v = whole;
+  for (; v >= 10; v /= 10, ++n) bytes = (bytes | ('0' + v % 10)) << 8;
+  bytes = (bytes | ('0' + v)) << 8;
+  text = bytes | static_cast<std::uint8_t>(value < 0.0F ? '-' : ' ');
+  return n + 1;
+}
+
+std::size_t formatNumber(float value, char* out) {
+  std::uint64_t word = 0;
+  if (const std::size_t n = wholeNumberText(value, word); n != 0) {
+    std::memcpy(out, &word, sizeof word);  // the buffer holds more than a word
+    return n;
   }
   const std::string text = formatNumber(value);
   std::copy(text.begin(), text.end(), out);
