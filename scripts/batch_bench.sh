@@ -32,25 +32,29 @@ with open(work + '/dates.txt', 'w') as f:
         f.write('2026-01-%02dT%02d:%02d:00\n' % (random.randint(2, 28), random.randint(0, 23),
                                                 random.randint(0, 59)))
 PY
-best() {  # best wall time of 5 runs, in ms, of: command < input
-  input=$1; shift
-  python3 - "$input" "$@" <<'PY'
-import subprocess, sys, time
-best = 1e9
-for _ in range(5):
-    with open(sys.argv[1], 'rb') as f:
-        t = time.perf_counter()
-        subprocess.run(sys.argv[2:], stdin=f, stdout=subprocess.DEVNULL, check=False)
-        best = min(best, time.perf_counter() - t)
-print('%.1f' % (best * 1000))
-PY
-}
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 ./build/legwise2 < "$work/many.txt" > "$work/screen.txt" || { echo "the batch run failed"; exit 1; }
 grep -q "Again ? n" "$work/screen.txt" || { echo "the batch run did not end at the Again prompt"; exit 1; }
-ours=$(best "$work/many.txt" ./build/legwise2)
-theirs=$(best "$work/dates.txt" dateutils.ddiff -f '%d %H %M' 2026-01-01T22:30:00)
-zoned=$(best "$work/dates.txt" dateutils.ddiff --from-zone=America/New_York -f '%d %H %M' 2026-01-01T22:30:00)
+# The three commands take turns, 15 rounds, and each keeps its best wall
+# time: a busy moment of the machine then costs every command alike.
+set -- $(python3 - "$work" <<'PYTHON'
+import subprocess, sys, time
+work = sys.argv[1]
+runs = [(work + '/many.txt', ['./build/legwise2']),
+        (work + '/dates.txt', ['dateutils.ddiff', '-f', '%d %H %M', '2026-01-01T22:30:00']),
+        (work + '/dates.txt', ['dateutils.ddiff', '--from-zone=America/New_York', '-f', '%d %H %M',
+                               '2026-01-01T22:30:00'])]
+best = [1e9] * len(runs)
+for _ in range(15):
+    for k, (source, command) in enumerate(runs):
+        with open(source, 'rb') as f:
+            t = time.perf_counter()
+            subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, check=False)
+            best[k] = min(best[k], time.perf_counter() - t)
+print(' '.join('%.1f' % (b * 1000) for b in best))
+PYTHON
+)
+ours=$1 theirs=$2 zoned=$3
 one=$(peak ./build/legwise2 < "$work/one.txt")
 many=$(peak ./build/legwise2 < "$work/many.txt")
 echo "20,000 cycles from a file:      $ours ms"
