@@ -55,7 +55,8 @@ inline constexpr std::size_t kCellBytes = 4;  // the character, then its colours
 }
 #endif
 
-[[gnu::always_inline]] inline void putRun(const char* text, std::size_t n, unsigned char* cell, std::uint32_t colours) {
+[[gnu::always_inline]] inline void putRun(const char* text, std::size_t n, unsigned char* cell,
+                                          std::uint32_t colours) {
 #ifdef __SSE2__
   const __m128i pen = _mm_set1_epi32(static_cast<int>(colours));
   if (n >= 16) {
@@ -82,8 +83,8 @@ inline constexpr std::size_t kCellBytes = 4;  // the character, then its colours
 
 // Up to eight characters held in a word, first character lowest, into n
 // cells: widened in registers, so text just made is not read back from memory.
-[[gnu::always_inline]] inline void putWordRun(std::uint64_t chars, std::size_t n, unsigned char* cell,
-                                              std::uint32_t colours) {
+[[gnu::always_inline]] inline void putWordRun(std::uint64_t chars, std::size_t n,
+                                              unsigned char* cell, std::uint32_t colours) {
 #ifdef __SSE2__
   if (n >= 4) {
     const __m128i pen = _mm_set1_epi32(static_cast<int>(colours));

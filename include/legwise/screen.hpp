@@ -55,9 +55,9 @@ class Screen {
   [[gnu::always_inline]] void putWord(std::uint64_t chars, std::size_t n) {
     if (cursorColumn_ + n <= kColumns + 1U) {
       known_.forget(cursorRow_);
-      detail::putWordRun(chars, n,
-                         reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
-                         std::bit_cast<std::uint32_t>(pen_) & ~0xFFU);
+      detail::putWordRun(
+          chars, n, reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
+          std::bit_cast<std::uint32_t>(pen_) & ~0xFFU);
       cursorColumn_ += static_cast<int>(n);
     } else {
       char text[sizeof chars];

@@ -47,7 +47,7 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
 
   char significant[kSignificant];
   std::size_t count = 0;  // significant digits kept
-  long scale = 0;  // power of ten of the last significant digit kept
+  long scale = 0;         // power of ten of the last significant digit kept
   bool point = false;
   for (c = peekInNumber(s, pos); c != '\0'; c = peekInNumber(s, pos)) {
     if (isDigit(c)) {
@@ -95,8 +95,7 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
     for (long k = 0; k < power; ++k) whole *= 10.0;
     single = static_cast<float>(whole);
   } else {
-    const std::string decimal =
-        std::string(significant, count) + 'e' + std::to_string(power);
+    const std::string decimal = std::string(significant, count) + 'e' + std::to_string(power);
     const long double extended = std::strtold(decimal.c_str(), nullptr);
     single = static_cast<float>(static_cast<double>(extended));
   }
@@ -115,8 +114,10 @@ NumberItem parseNumberLine(std::string_view line) {
   if (!line.empty() && line.size() <= 9) {
     std::uint32_t whole = 0;
     std::size_t i = 0;
-    while (i < line.size() && isDigit(line[i])) whole = whole * 10 + static_cast<std::uint32_t>(line[i++] - '0');
-    if (i == line.size()) return NumberItem{ItemStatus::Ok, static_cast<float>(static_cast<double>(whole))};
+    while (i < line.size() && isDigit(line[i]))
+      whole = whole * 10 + static_cast<std::uint32_t>(line[i++] - '0');
+    if (i == line.size())
+      return NumberItem{ItemStatus::Ok, static_cast<float>(static_cast<double>(whole))};
   }
   std::size_t pos = 0;
   NumberItem item = scanNumber(line, pos);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kDigits = 7;
 
-
 // A non-negative integer in base 10^9, least significant limb first.
 class Decimal {
  public:

@@ -31,7 +31,8 @@ constexpr std::uint32_t kRow25 = 1U << (kRows - 1);
 LEGWISE_WIDE_STORES void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
   for (; which != 0; which &= which - 1) {
     auto* cell = reinterpret_cast<unsigned char*>(rows[std::countr_zero(which)].data());
-    for (std::size_t i = 0; i < kColumns; ++i) std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
+    for (std::size_t i = 0; i < kColumns; ++i)
+      std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
   }
 }
 
@@ -101,7 +102,8 @@ void Screen::scrollUp() {
 
 void Screen::clear() {
   const bool sameBlank = pen_ == known_.blank;
-  fillRows(rows_.data(), sameBlank ? ~known_.rows & kAllRows : kAllRows, std::bit_cast<std::uint32_t>(pen_));
+  fillRows(rows_.data(), sameBlank ? ~known_.rows & kAllRows : kAllRows,
+           std::bit_cast<std::uint32_t>(pen_));
   known_.rows = kAllRows;
   known_.blank = pen_;
   cursorRow_ = 1;

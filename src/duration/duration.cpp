@@ -31,7 +31,8 @@ void subtractWhileAbove(float value, float unit, float limit, float& count, floa
     const auto whole = static_cast<std::uint32_t>(value);
     const auto units = static_cast<std::uint32_t>(unit);
     if (static_cast<float>(whole) == value) {
-      count = static_cast<float>(whole / units);
+      const std::uint32_t times = whole / units;
+      count = static_cast<float>(times);
       rest = static_cast<float>(whole % units);
       if (rest > limit) {
         rest -= unit;

@@ -131,8 +131,8 @@ TEST(LineEditor, TypedAheadRunsEndAsKeyByKey) {
        typed("12345") + home + typed("ab") + end + typed("cd")},
       {"insert mode at the end", 9, 40,
        typed("12") + std::vector{key(KeyKind::Ins)} + typed("345")},
-      {"after a backspace", 24, 75, typed("abc") + std::vector{key(KeyKind::Backspace)} +
-                                        typed(std::string(90, 'q'))},
+      {"after a backspace", 24, 75,
+       typed("abc") + std::vector{key(KeyKind::Backspace)} + typed(std::string(90, 'q'))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,7 +153,8 @@ TEST(LineEditor, TypedAheadRunsEndAsKeyByKey) {
     EXPECT_EQ(lines[1], lines[0]);
     EXPECT_EQ(bells[1], bells[0]);
     EXPECT_TRUE(results[1].screen == results[0].screen)
-        << screenText(results[1].screen) << "\n---\n" << screenText(results[0].screen);
+        << screenText(results[1].screen) << "\n---\n"
+        << screenText(results[0].screen);
   }
 }
 
