@@ -168,7 +168,9 @@ class LineEditor {
 
   // Scrolls until the linear position is inside the scrolling region.
   void keepOnScreen(int pos) {
-    while (rowOf(pos) > kScrollBottom && rowOf(start_) <= kScrollBottom) {
+    // (Below row 24 means at or past its end's linear position.)
+    constexpr int kPastRow24 = kScrollBottom * kColumns;
+    while (pos >= kPastRow24 && start_ < kPastRow24) {
       screen_.scrollUp();
       start_ -= kColumns;
       pos -= kColumns;
@@ -190,10 +192,13 @@ std::string Console::editLine() {
   for (;;) {
     // At the line's end, characters typed ahead go in together; key by key,
     // each would have been appended all the same.
+    // A run taken whole ended at a key that is no character, or at the end
+    // of what was at hand: either way the next key is read one by one.
     if (editor.atEnd()) {
-      const std::size_t taken = editor.append(keys_.typedAhead());
-      keys_.takeTyped(taken);
-      if (taken > 0) continue;
+      const std::string_view run = keys_.typedAhead();
+      const std::size_t taken = editor.append(run);
+      if (taken > 0) keys_.takeTyped(taken);
+      if (taken > 0 && taken < run.size()) continue;
     }
     screen_.setCursorShape(editor.insertMode() ? CursorShape::Block : CursorShape::Underline);
     screen_.setCursorVisible(true);
