@@ -1,6 +1,7 @@
 // Fuzzes the whole program on random input files through the headless path,
 // as the program reads a file: byte by byte through the file key decoder.
-// Every run must end (the input runs out) with status 0 or 1.
+// Every run must end (the input runs out) with status 0 or 1, and end the
+// same when the line editor takes typed-ahead characters in runs.
 #include <cstdint>
 #include <cstdlib>
 
@@ -8,15 +9,25 @@
 #include "legwise/stages.hpp"
 #include "legwise/terminal.hpp"
 
+namespace {
+legwise::HeadlessResult run(const std::vector<legwise::Key>& keys, bool runs) {
+  legwise::ScriptedKeys source(keys);
+  source.redirectedFlag = true;
+  source.offerRuns = runs;
+  legwise::CycleState state;
+  return legwise::runHeadless(source,
+                              [&](legwise::Console& con) { legwise::runProgram(con, state); });
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<legwise::Key> keys =
       legwise::fileKeys(std::string_view(reinterpret_cast<const char*>(data), size));
-  legwise::ScriptedKeys source(keys);
-  source.redirectedFlag = true;
-  legwise::CycleState state;
-  const auto r =
-      legwise::runHeadless(source, [&](legwise::Console& con) { legwise::runProgram(con, state); });
+  const auto r = run(keys, false);
   if (!r.exited || (r.status != 0 && r.status != 1)) std::abort();
   if (legwise::screenText(r.screen).size() < 25) std::abort();
+  // Lines typed ahead, as a file's are, taken in runs: the same run.
+  const auto inRuns = run(keys, true);
+  if (!(inRuns.screen == r.screen) || inRuns.status != r.status) std::abort();
   return 0;
 }
