@@ -21,7 +21,7 @@ profile: prereqs
 	@if [ ! -e build-train/profile.stamp ] || [ build-train/legwise2 -nt build-train/profile.stamp ]; then \
 	  rm -rf build-train/profile; \
 	  python3 scripts/training_keys.py > build-train/training.txt; \
-	  ./build-train/legwise2 < build-train/training.txt > /dev/null; \
+	  ./build-train/legwise2 < build-train/training.txt > /dev/null || { echo "the training run failed"; exit 1; }; \
 	  touch build-train/profile.stamp; \
 	fi
 

@@ -44,12 +44,9 @@ class Screen {
  public:
   Screen();
 
+  // Cells are read here and written through the operations below, so that
+  // the model always knows which rows it has written.
   const Cell& at(int row, int column) const { return rows_[row - 1][column - 1]; }
-  // A cell to write: its row is no longer known to be blank.
-  Cell& at(int row, int column) {
-    known_.forget(row);
-    return rows_[row - 1][column - 1];
-  }
   const Row& row(int r) const { return rows_[r - 1]; }
   // A text of at most eight characters held in a word, first character lowest.
   [[gnu::always_inline]] void putWord(std::uint64_t chars, std::size_t n) {

@@ -1,5 +1,10 @@
 // The screen model and the output rules: colours, scrolling of rows 1 to 24,
-// the pending column, the line-fit rule and the print zones.
+// the pending column, the line-fit rule and the print zones; the model's
+// skipping of rows it knows are blank.
+#include <algorithm>
+#include <cstring>
+#include <random>
+
 #include "legwise/console.hpp"
 #include "support.hpp"
 
@@ -95,6 +100,139 @@ TEST_F(ScreenTest, PrintZones) {
   con.writeText("cd", ItemEnding::NextZone);
   con.writeText("ef", ItemEnding::Stay);
   expectRows(con.screen(), {{8, "ab            cd            ef"}});
+}
+
+// The screen model skips rows it knows to be blank when it clears and
+// scrolls. Against a plain model that always writes every cell, random
+// writes, colours, clears and scrolls must leave the same cells and cursor;
+// and two screens with the same cells compare equal whatever each knows.
+TEST(ScreenModel, SkippingKnownBlankRowsChangesNoCell) {
+  struct Plain {
+    Cell cells[kRows][kColumns];
+    int row = 1;
+    int column = 1;
+    Cell pen;
+    Plain() {
+      for (auto& r : cells) std::fill(std::begin(r), std::end(r), Cell{});
+    }
+    void scroll() {
+      for (int r = 0; r + 1 < kScrollBottom; ++r) std::copy_n(cells[r + 1], kColumns, cells[r]);
+      std::fill_n(cells[kScrollBottom - 1], kColumns, pen);
+    }
+    void newLine() {
+      column = 1;
+      if (row < kScrollBottom) {
+        ++row;
+      } else {
+        scroll();
+        row = kScrollBottom;
+      }
+    }
+    void put(std::string_view text) {
+      for (char c : text) {
+        if (column > kColumns) newLine();
+        Cell cell = pen;
+        cell.ch = static_cast<std::uint8_t>(c);
+        cells[row - 1][column++ - 1] = cell;
+      }
+    }
+  };
+  std::mt19937 rng(2026);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&](int length) {
+    std::string t;
+    for (int i = 0; i < length; ++i) t.push_back(static_cast<char>(pick(32, 255)));
+    return t;
+  };
+  Screen screen;
+  Plain plain;
+  for (int step = 0; step < 20000; ++step) {
+    switch (pick(0, 9)) {
+      case 0: {  // new colours, often the same ones again
+        const int fg = pick(0, 2) == 0 ? pick(0, 31) : 10;
+        const int bg = pick(0, 2) == 0 ? pick(0, 15) : 9;
+        screen.setColours(fg, bg, 0);
+        plain.pen = Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7),
+                         fg >= 16};
+        break;
+      }
+      case 1:
+        screen.clear();
+        for (auto& r : plain.cells) std::fill(std::begin(r), std::end(r), plain.pen);
+        plain.row = plain.column = 1;
+        break;
+      case 2:
+        screen.scrollUp();
+        plain.scroll();
+        break;
+      case 3:
+        screen.newLine();
+        plain.newLine();
+        break;
+      case 4: {  // a cell of the line editor
+        const int r = pick(1, kRows);
+        const int c = pick(1, kColumns);
+        Cell cell = plain.pen;
+        cell.ch = static_cast<std::uint8_t>(pick(32, 126));
+        screen.setCell(r, c, cell);
+        plain.cells[r - 1][c - 1] = cell;
+        break;
+      }
+      case 5: {  // a run at a place on one row, the cursor left alone
+        const int r = pick(1, kRows);
+        const int c = pick(1, kColumns);
+        const std::string t = text(pick(0, kColumns + 1 - c));
+        screen.putRunAt(r, c, t);
+        const int row = plain.row;
+        const int column = plain.column;
+        plain.row = r;
+        plain.column = c;
+        plain.put(t);
+        plain.row = row;
+        plain.column = column;
+        break;
+      }
+      case 6: {  // up to eight characters held in a word
+        const std::string t = text(pick(1, 8));
+        std::uint64_t word = 0;
+        std::memcpy(&word, t.data(), t.size());
+        screen.putWord(word, t.size());
+        plain.put(t);
+        break;
+      }
+      default: {  // a text at the cursor, now and then a long one
+        if (pick(0, 3) == 0) {
+          const int r = pick(1, kRows);
+          const int c = pick(1, kColumns);
+          screen.moveCursor(r, c);
+          plain.row = r;
+          plain.column = c;
+        }
+        const std::string t = text(pick(0, 9) == 0 ? pick(0, 200) : pick(0, 12));
+        screen.putText(t);
+        plain.put(t);
+        break;
+      }
+    }
+    ASSERT_EQ(screen.cursorRow(), plain.row) << step;
+    ASSERT_EQ(screen.cursorColumn(), plain.column) << step;
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        ASSERT_EQ(screen.at(r, c), plain.cells[r - 1][c - 1]) << step << " at " << r << "," << c;
+      }
+    }
+  }
+  // The same cells reached another way: equal, though what each screen
+  // knows of its blank rows differs.
+  Screen same;
+  same.setColours(screen.foreground(), screen.background(), screen.border());
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) same.setCell(r, c, screen.at(r, c));
+  }
+  same.moveCursor(screen.cursorRow(), screen.cursorColumn());
+  EXPECT_TRUE(same == screen);
+  same.setCell(1, 1, Cell{'#', 1, 2, false});
+  EXPECT_FALSE(same == screen);
 }
 
 }  // namespace

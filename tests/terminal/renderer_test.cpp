@@ -146,9 +146,10 @@ TEST(Renderer, RandomCellsColoursAndEdgesRoundTrip) {
       // Row 25 and column 80 often, every code of the character set.
       const int r = pick(0, 3) == 0 ? kRows : pick(1, kRows);
       const int c = pick(0, 3) == 0 ? kColumns : pick(1, kColumns);
-      s.at(r, c) =
+      s.setCell(
+          r, c,
           Cell{static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 15)),
-               static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0};
+               static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0});
     }
     s.moveCursor(pick(1, kRows), pick(1, kColumns + 1));
     s.setCursorVisible(pick(0, 1) == 1);
@@ -165,7 +166,7 @@ TEST(Renderer, TypingACharacterCostsOneByte) {
   s.moveCursor(5, 10);
   TermView view;
   render(view, s, TermCaps{});
-  s.at(5, 10).ch = 'x';
+  s.setCell(5, 10, Cell{'x', 7, 0, false});
   s.moveCursor(5, 11);
   EXPECT_EQ(render(view, s, TermCaps{}), "x");
 }

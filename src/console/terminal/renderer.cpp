@@ -77,7 +77,7 @@ void putCell(std::string& out, TermView& v, int row, int column, const Cell& c,
   moveTo(out, v, row, column);
   setPen(out, v, c, caps);
   appendGlyph(out, c.ch, caps.utf8);
-  v.screen.at(row, column) = c;
+  v.screen.setCell(row, column, c);
   // With autowrap off the cursor stays in column 80; call it unknown there.
   v.column = column < kColumns ? column + 1 : 0;
   if (v.column == 0) v.row = 0;
