@@ -52,9 +52,7 @@ class Screen {
   [[gnu::always_inline]] void putWord(std::uint64_t chars, std::size_t n) {
     if (cursorColumn_ + n <= kColumns + 1U) {
       known_.forget(cursorRow_);
-      detail::putWordRun(
-          chars, n, reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
-          std::bit_cast<std::uint32_t>(pen_) & ~0xFFU);
+      detail::putWordRun(chars, n, cellBytes(cursorRow_, cursorColumn_), penColours());
       cursorColumn_ += static_cast<int>(n);
     } else {
       char text[sizeof chars];
@@ -66,9 +64,7 @@ class Screen {
   // the cursor stays where it is.
   void putRunAt(int row, int column, std::string_view text) {
     known_.forget(row);
-    detail::putRun(text.data(), text.size(),
-                   reinterpret_cast<unsigned char*>(&rows_[row - 1][column - 1]),
-                   std::bit_cast<std::uint32_t>(pen_) & ~0xFFU);
+    detail::putRun(text.data(), text.size(), cellBytes(row, column), penColours());
   }
   void setCell(int row, int column, Cell cell) {
     known_.forget(row);
@@ -97,9 +93,7 @@ class Screen {
     // Nearly every text fits on the rest of its row.
     if (cursorColumn_ + text.size() <= kColumns + 1U) {
       known_.forget(cursorRow_);
-      detail::putRun(text.data(), text.size(),
-                     reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
-                     std::bit_cast<std::uint32_t>(pen_) & ~0xFFU);
+      detail::putRun(text.data(), text.size(), cellBytes(cursorRow_, cursorColumn_), penColours());
       cursorColumn_ += static_cast<int>(text.size());
     } else {
       putWrapping(text);
@@ -137,6 +131,11 @@ class Screen {
     bool operator==(const KnownBlankRows&) const { return true; }
   };
 
+  // A cell's word is the pen's colours with the character in the low byte.
+  std::uint32_t penColours() const { return std::bit_cast<std::uint32_t>(pen_) & ~0xFFU; }
+  unsigned char* cellBytes(int row, int column) {
+    return reinterpret_cast<unsigned char*>(&rows_[row - 1][column - 1]);
+  }
   void putWrapping(std::string_view text);
   void copyRow(int from, int to);
 

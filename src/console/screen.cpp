@@ -57,15 +57,13 @@ void Screen::moveCursor(int row, int column) {
 }
 
 void Screen::putWrapping(std::string_view text) {
-  const std::uint32_t colours = std::bit_cast<std::uint32_t>(pen_) & ~0xFFU;
+  const std::uint32_t colours = penColours();
   while (!text.empty()) {
     if (cursorColumn_ > kColumns) newLine();
     known_.forget(cursorRow_);
     const std::size_t n =
         std::min(text.size(), static_cast<std::size_t>(kColumns + 1 - cursorColumn_));
-    detail::putRun(text.data(), n,
-                   reinterpret_cast<unsigned char*>(&rows_[cursorRow_ - 1][cursorColumn_ - 1]),
-                   colours);
+    detail::putRun(text.data(), n, cellBytes(cursorRow_, cursorColumn_), colours);
     cursorColumn_ += static_cast<int>(n);
     text.remove_prefix(n);
   }
