@@ -191,9 +191,9 @@ std::string Console::editLine() {
   editor.placeCursor();
   for (;;) {
     // At the line's end, characters typed ahead go in together; key by key,
-    // each would have been appended all the same.
-    // A run taken whole ended at a key that is no character, or at the end
-    // of what was at hand: either way the next key is read one by one.
+    // each would have been appended all the same. A run taken whole ended at
+    // a key that is no character, or at the end of what was at hand: either
+    // way the next key is read on its own.
     if (editor.atEnd()) {
       const std::string_view run = keys_.typedAhead();
       const std::size_t taken = editor.append(run);
