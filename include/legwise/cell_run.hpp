@@ -45,13 +45,18 @@ inline constexpr std::size_t kCellBytes = 4;  // the character, then its colours
   _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, zero), pen));
 }
 
-[[gnu::always_inline]] inline void widen4(const char* text, unsigned char* cell, __m128i pen) {
+// Four characters held in a word, first character lowest.
+[[gnu::always_inline]] inline void widen4(std::uint32_t four, unsigned char* cell, __m128i pen) {
   const __m128i zero = _mm_setzero_si128();
-  std::uint32_t four = 0;
-  std::memcpy(&four, text, sizeof four);
   const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
   const __m128i words = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_or_si128(words, pen));
+}
+
+[[gnu::always_inline]] inline void widen4(const char* text, unsigned char* cell, __m128i pen) {
+  std::uint32_t four = 0;
+  std::memcpy(&four, text, sizeof four);
+  widen4(four, cell, pen);
 }
 #endif
 
@@ -88,14 +93,8 @@ inline constexpr std::size_t kCellBytes = 4;  // the character, then its colours
 #ifdef __SSE2__
   if (n >= 4) {
     const __m128i pen = _mm_set1_epi32(static_cast<int>(colours));
-    const __m128i zero = _mm_setzero_si128();
-    const auto widen = [&](std::uint64_t four, unsigned char* out) {
-      const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(four)));
-      const __m128i words = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(words, pen));
-    };
-    widen(chars, cell);
-    widen(chars >> (8 * (n - 4)), cell + (n - 4) * kCellBytes);
+    widen4(static_cast<std::uint32_t>(chars), cell, pen);
+    widen4(static_cast<std::uint32_t>(chars >> (8 * (n - 4))), cell + (n - 4) * kCellBytes, pen);
     return;
   }
 #endif
