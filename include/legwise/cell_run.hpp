@@ -17,13 +17,8 @@ namespace detail {
 
 inline constexpr std::size_t kCellBytes = 4;  // the character, then its colours
 
-// A run of n characters into n cells: each cell is the pen's colours with the
-// character's byte in place of the blank, one word per cell.
 #ifdef __SSE2__
-// Sixteen, eight or four characters widened to their words. Runs that are
-// not a multiple of these end with a step that overlaps the one before: the
-// overlapped cells get the same words twice, and no run needs a loop of
-// single characters.
+// Sixteen, eight or four characters widened to their words.
 [[gnu::always_inline]] inline void widen16(const char* text, unsigned char* cell, __m128i pen) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
@@ -60,6 +55,10 @@ inline constexpr std::size_t kCellBytes = 4;  // the character, then its colours
 }
 #endif
 
+// A run of n characters into n cells: each cell is the pen's colours with the
+// character's byte in place of the blank. Runs that are not a multiple of the
+// widening steps end with a step that overlaps the one before: the overlapped
+// cells get the same words twice, and no run needs a loop of single characters.
 [[gnu::always_inline]] inline void putRun(const char* text, std::size_t n, unsigned char* cell,
                                           std::uint32_t colours) {
 #ifdef __SSE2__
