@@ -3,8 +3,6 @@
 // from where the cursor stood when editing began, running on across row ends;
 // reaching past row 24 scrolls rows 1 to 24 and the line's start moves up.
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <string>
 
 #include "legwise/console.hpp"
@@ -135,13 +133,13 @@ class LineEditor {
     return true;
   }
 
-  // Shows the line again from index `from`, blanking what a shorter line left.
-  // Cells before the screen's top or below its last row are not shown.
+  // Shows the line again from index `from`, blanking what a shorter line left,
+  // a row's stretch at a time. Cells before the screen's top or below its
+  // last row are not shown.
   void paint(std::size_t from, std::size_t oldLength) {
     keepOnScreen(start_ + static_cast<int>(text_.size()));
-    // Each cell is the blank's word with the character in its low byte.
-    const std::uint32_t colours = std::bit_cast<std::uint32_t>(screen_.blank()) & ~0xFFU;
-    const std::size_t end = std::max(oldLength, text_.size());
+    const std::string_view text(text_);
+    const std::size_t end = std::max(oldLength, text.size());
     std::size_t i = from;
     int pos = start_ + static_cast<int>(i);
     if (pos < 0) {
@@ -150,19 +148,18 @@ class LineEditor {
     }
     int row = rowOf(pos);
     int column = columnOf(pos);
-    // Typing at the end of a line that stays on its row: the run of new
-    // characters at once, nothing to blank after it.
-    if (i < end && end == text_.size() && row <= kRows && column + (end - i) <= kColumns + 1U) {
-      screen_.putRunAt(row, column, std::string_view(text_).substr(i));
+    // Typing at the end of a line that stays on its row, nearly every paint:
+    // the new characters, nothing to blank after them.
+    if (i < end && end == text.size() && row <= kRows && column + (end - i) <= kColumns + 1U) {
+      screen_.putRunAt(row, column, text.substr(i));
       return;
     }
-    for (; i < end && row <= kRows; ++i) {
-      const auto ch = static_cast<std::uint8_t>(i < text_.size() ? text_[i] : ' ');
-      screen_.setCell(row, column, std::bit_cast<Cell>(colours | ch));
-      if (++column > kColumns) {
-        column = 1;
-        ++row;
-      }
+    for (; i < end && row <= kRows; ++row, column = 1) {
+      const std::size_t n = std::min(end - i, static_cast<std::size_t>(kColumns + 1 - column));
+      const std::size_t shown = i < text.size() ? std::min(n, text.size() - i) : 0;
+      if (shown > 0) screen_.putRunAt(row, column, text.substr(i, shown));
+      if (shown < n) screen_.putRunAt(row, column + static_cast<int>(shown), blanks(n - shown));
+      i += n;
     }
   }
 
