@@ -1,6 +1,7 @@
 // The zone table and resolver. The table is filled from its list text at
-// start-up; a typed zone is compared byte for byte with the 49 accepted
-// texts in their fixed order (upper case just before its lower-case twin).
+// start-up; a typed zone must equal one of the 49 accepted texts byte for
+// byte (upper case and its lower-case twin are both listed), found in a table
+// that takes one probe.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -40,14 +41,6 @@ constexpr std::uint32_t packZoneText(std::string_view text) {
   return word;
 }
 
-constexpr auto kPackedZoneTexts = [] {
-  std::array<std::uint32_t, kAcceptedZoneTexts.size()> packed{};
-  for (std::size_t i = 0; i < packed.size(); ++i) {
-    packed[i] = packZoneText(kAcceptedZoneTexts[i].text);
-  }
-  return packed;
-}();
-
 // The 49 packed texts spread over 128 places by one multiplication, each in
 // a place of its own (checked below), so a look-up is one probe.
 constexpr std::uint64_t kSpread = 0xf2e1eecd5e18c713U;
@@ -58,17 +51,19 @@ constexpr std::size_t placeOf(std::uint32_t packed) {
 }
 
 struct ZonePlaces {
-  std::array<std::uint8_t, 1U << kPlaceBits> entry{};  // index + 1 into the texts; 0 empty
+  std::array<std::uint32_t, 1U << kPlaceBits> text{};  // packed; 0 where none
+  std::array<int, 1U << kPlaceBits> slot{};
   bool apart = true;  // one text to a place, every text of one to three bytes
 };
 
 constexpr ZonePlaces kZonePlaces = [] {
   ZonePlaces places;
-  for (std::size_t i = 0; i < kPackedZoneTexts.size(); ++i) {
-    auto& e = places.entry[placeOf(kPackedZoneTexts[i])];
-    const std::size_t length = kAcceptedZoneTexts[i].text.size();
-    if (e != 0 || length == 0 || length > 3) places.apart = false;
-    e = static_cast<std::uint8_t>(i + 1);
+  for (const auto& z : kAcceptedZoneTexts) {
+    const std::uint32_t packed = packZoneText(z.text);
+    const std::size_t p = placeOf(packed);
+    if (places.text[p] != 0 || z.text.empty() || z.text.size() > 3) places.apart = false;
+    places.text[p] = packed;
+    places.slot[p] = z.slot;
   }
   return places;
 }();
@@ -84,8 +79,8 @@ void fillZoneTable(ZoneTable& table) {
 int zoneSlot(std::string_view zoneText) {
   if (zoneText.empty() || zoneText.size() > 3) return 0;
   const std::uint32_t key = packZoneText(zoneText);
-  const std::size_t e = kZonePlaces.entry[placeOf(key)];
-  return e != 0 && kPackedZoneTexts[e - 1] == key ? kAcceptedZoneTexts[e - 1].slot : 0;
+  const std::size_t p = placeOf(key);
+  return kZonePlaces.text[p] == key ? kZonePlaces.slot[p] : 0;
 }
 
 CycleStep resolveZone(Console& con, CycleState& state, std::string_view zoneText) {
