@@ -1,5 +1,5 @@
 # A thin layer over the CMake presets; every target first makes sure the
-# Debian packages the build needs are there (see scripts/prereqs.sh).
+# Debian packages that it needs are there, and only those (scripts/prereqs.sh).
 .PHONY: all build profile run test test-plain test-sanitize bench fuzz lint install package prereqs clean
 
 WERROR ?= OFF
@@ -7,7 +7,7 @@ WERROR ?= OFF
 all: build
 
 prereqs:
-	@scripts/prereqs.sh
+	@scripts/prereqs.sh build
 
 build: prereqs profile
 	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) >/dev/null
@@ -30,15 +30,15 @@ run: build
 
 test: test-plain test-sanitize
 
-test-plain: build
+test-plain: prereqs-test build
 	@ctest --preset default
 
-test-sanitize: prereqs
+test-sanitize: prereqs-test
 	@cmake --preset sanitize -DLEGWISE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
 
-bench: build
+bench: prereqs-bench build
 	@scripts/bench.sh
 
 PREFIX ?= /usr/local
@@ -46,18 +46,21 @@ PREFIX ?= /usr/local
 install: build
 	@DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
 
-package: build
+package: prereqs-package build
 	@cd build && cpack
 
-lint: build
+lint: prereqs-lint build
 	@scripts/lint.sh
 
-fuzz: prereqs
+fuzz: prereqs-fuzz
 	@cmake --preset fuzz -DLEGWISE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
 
 FUZZ_SECONDS ?= 60
+
+prereqs-%:
+	@scripts/prereqs.sh $*
 
 clean:
 	rm -rf build build-train build-sanitize build-fuzz

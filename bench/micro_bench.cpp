@@ -2,10 +2,13 @@
 // format, the number reader, and one whole cycle on the headless console.
 #include <benchmark/benchmark.h>
 
-#include "legwise/headless.hpp"
-#include "legwise/items.hpp"
-#include "legwise/number_format.hpp"
-#include "legwise/stages.hpp"
+#include "legwise/calculator/control.hpp"
+#include "legwise/calculator/duration.hpp"
+#include "legwise/calculator/entry.hpp"
+#include "legwise/calculator/zones.hpp"
+#include "legwise/console/items.hpp"
+#include "legwise/console/number_format.hpp"
+#include "support/headless.hpp"
 
 namespace {
 

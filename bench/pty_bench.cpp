@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "legwise/headless.hpp"
-#include "legwise/stages.hpp"
+#include "legwise/calculator/control.hpp"
+#include "legwise/calculator/duration.hpp"
+#include "legwise/calculator/entry.hpp"
+#include "legwise/calculator/zones.hpp"
+#include "support/headless.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "legwise/items.hpp"
-#include "legwise/number_format.hpp"
+#include "legwise/console/items.hpp"
+#include "legwise/console/number_format.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);

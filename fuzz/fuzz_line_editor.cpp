@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "legwise/headless.hpp"
+#include "support/headless.hpp"
 
 namespace {
 legwise::Key keyOf(std::uint8_t b) {

@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "legwise/headless.hpp"
-#include "legwise/stages.hpp"
-#include "legwise/terminal.hpp"
+#include "legwise/calculator/control.hpp"
+#include "legwise/calculator/duration.hpp"
+#include "legwise/calculator/entry.hpp"
+#include "legwise/calculator/zones.hpp"
+#include "legwise/terminal/capabilities.hpp"
+#include "legwise/terminal/key_decoder.hpp"
+#include "legwise/terminal/renderer.hpp"
+#include "support/headless.hpp"
 
 namespace {
 legwise::HeadlessResult run(const std::vector<legwise::Key>& keys, bool runs) {

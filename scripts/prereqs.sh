@@ -1,9 +1,19 @@
 #!/bin/sh
-# Checks for the Debian packages the build and the tests need. When one is
-# missing it names them, and installs them itself when run as root with
-# apt-get at hand.
+# Checks for the Debian packages that one make target needs, each target
+# only its own: scripts/prereqs.sh TARGET, where TARGET is build (also run
+# and install), test, bench, fuzz, lint or package. When one is missing it
+# names them, and installs them itself when run as root with apt-get at hand.
 set -e
-packages="g++ cmake ninja-build make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libvterm-dev tmux clang libclang-rt-14-dev clang-tidy clang-format valgrind dpkg-dev python3 dateutils time"
+build="g++ cmake ninja-build make pkg-config libncurses-dev python3"
+case "${1:-build}" in
+  build) packages="$build" ;;
+  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db" ;;
+  bench) packages="$build libbenchmark-dev dateutils time" ;;
+  fuzz) packages="$build clang libclang-rt-14-dev" ;;
+  lint) packages="$build clang-tidy clang-format" ;;
+  package) packages="$build dpkg-dev" ;;
+  *) echo "prereqs.sh: unknown target '$1'" >&2; exit 2 ;;
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

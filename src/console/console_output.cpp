@@ -3,8 +3,8 @@
 // 71 has only 10 columns and is never used).
 #include <stdexcept>
 
-#include "legwise/console.hpp"
-#include "legwise/number_format.hpp"
+#include "legwise/console/console.hpp"
+#include "legwise/console/number_format.hpp"
 
 namespace legwise {
 
@@ -54,16 +54,6 @@ void Console::nextZone() {
 }
 
 void Console::writeNumber(float value, ItemEnding ending) {
-  // A whole number and its blank after it, nearly always one word.
-  std::uint64_t word = 0;
-  const std::size_t whole = wholeNumberText(value, word);
-  if (whole != 0 && whole < sizeof word) {
-    word |= std::uint64_t{' '} << (8 * whole);
-    fitLine(whole + 1);
-    screen_.putWord(word, whole + 1);
-    endItem(ending);
-    return;
-  }
   char text[kMaxNumberText + 1];
   const std::size_t n = formatNumber(value, text);
   text[n] = ' ';

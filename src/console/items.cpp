@@ -3,7 +3,7 @@
 // first 18 significant digits count, the rest only place the point. The value
 // is found in extended precision (correctly rounded by strtold), then rounded
 // to double and to single precision.
-#include "legwise/items.hpp"
+#include "legwise/console/items.hpp"
 
 #include <cmath>
 #include <cstdint>

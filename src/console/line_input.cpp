@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "legwise/console.hpp"
-#include "legwise/items.hpp"
+#include "legwise/console/console.hpp"
+#include "legwise/console/items.hpp"
 
 namespace legwise {
 
@@ -32,6 +32,7 @@ class LineEditor {
   const std::string& text() const { return text_; }
   std::string take() { return std::move(text_); }
   bool atEnd() const { return cursor_ == text_.size(); }
+  std::size_t room() const { return kMaxLine - text_.size(); }
   std::size_t cursor() const { return cursor_; }
   bool insertMode() const { return insert_; }
   int start() const { return start_; }
@@ -181,22 +182,24 @@ class LineEditor {
   int start_ = 0;
 };
 
+// At the line's end, the characters typed ahead go in together, as many as
+// the line has room for; key by key, each would have been appended all the
+// same. The host is asked for no more than fit, so a long run costs no more
+// than its own length; once the line is full, each further character comes
+// as a key of its own and is refused with the bell.
+void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
+  if (!editor.atEnd() || editor.room() == 0) return;
+  const std::size_t taken = editor.append(host.typedAhead(editor.room()));
+  if (taken > 0) host.takeTyped(taken);
+}
+
 }  // namespace
 
 std::string Console::editLine() {
   LineEditor editor(screen_);
   editor.placeCursor();
   for (;;) {
-    // At the line's end, characters typed ahead go in together; key by key,
-    // each would have been appended all the same. A run taken whole ended at
-    // a key that is no character, or at the end of what was at hand: either
-    // way the next key is read on its own.
-    if (editor.atEnd()) {
-      const std::string_view run = keys_.typedAhead();
-      const std::size_t taken = editor.append(run);
-      if (taken > 0) keys_.takeTyped(taken);
-      if (taken > 0 && taken < run.size()) continue;
-    }
+    takeTypedAhead(keys_, editor);
     screen_.setCursorShape(editor.insertMode() ? CursorShape::Block : CursorShape::Underline);
     screen_.setCursorVisible(true);
     const Key key = keys_.readKey(screen_);

@@ -2,7 +2,7 @@
 // binary32 number (a float is m * 2^k; its expansion is exact in integers),
 // so the seventh digit is rounded from the true digits and ties go away from
 // zero, which printf's round-half-even does not give.
-#include "legwise/number_format.hpp"
+#include "legwise/console/number_format.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -149,9 +149,10 @@ std::string formatNumber(float value) {
   return out;
 }
 
-std::size_t wholeNumberText(float value, std::uint64_t& text) {
+std::size_t wholeNumberText(float value, char* out) {
   if (value == 0.0F) {  // and -0
-    text = ' ' | std::uint64_t{'0'} << 8;
+    out[0] = ' ';
+    out[1] = '0';
     return 2;
   }
   // Converted to an integer and back, a whole number below 10^7 is itself;
@@ -160,23 +161,16 @@ std::size_t wholeNumberText(float value, std::uint64_t& text) {
   if (!(magnitude < 1.0e7F)) return 0;
   const auto whole = static_cast<std::uint32_t>(magnitude);
   if (static_cast<float>(whole) != magnitude) return 0;
-  // From the last digit to the first, each shifting the ones after it up a
-  // byte; the sign comes last, into the lowest byte.
-  std::uint64_t bytes = 0;
-  std::size_t n = 1;
+  std::size_t digits = 1;
+  for (std::uint32_t v = whole; v >= 10; v /= 10) ++digits;
+  out[0] = value < 0.0F ? '-' : ' ';
   std::uint32_t v = whole;
-  for (; v >= 10; v /= 10, ++n) bytes = (bytes | ('0' + v % 10)) << 8;
-  bytes = (bytes | ('0' + v)) << 8;
-  text = bytes | static_cast<std::uint8_t>(value < 0.0F ? '-' : ' ');
-  return n + 1;
+  for (std::size_t i = digits; i > 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
+  return digits + 1;
 }
 
 std::size_t formatNumber(float value, char* out) {
-  std::uint64_t word = 0;
-  if (const std::size_t n = wholeNumberText(value, word); n != 0) {
-    std::memcpy(out, &word, sizeof word);  // the buffer holds more than a word
-    return n;
-  }
+  if (const std::size_t n = wholeNumberText(value, out); n != 0) return n;
   const std::string text = formatNumber(value);
   std::copy(text.begin(), text.end(), out);
   return text.size();

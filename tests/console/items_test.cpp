@@ -1,10 +1,13 @@
 // The item grammars: numbers and texts as typed lines, and the list text.
-#include "legwise/items.hpp"
+#include "legwise/console/items.hpp"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace legwise {
 namespace {
@@ -123,6 +126,30 @@ TEST(ListItems, ReadInTurnPastTheirCommas) {
   EXPECT_EQ(nextListNumber(list, pos), -8);
   EXPECT_EQ(nextListNumber(list, pos), 0);
   EXPECT_EQ(pos, list.size());
+}
+
+// parseNumberLine reads a line of one to nine digits by a shortcut; it must
+// give what the general reader gives, bit for bit, around every edge of it.
+TEST(NumberItem, DigitLineShortcutAgreesWithTheGeneralReader) {
+  std::vector<std::string> lines = {"0",        "00",       "000000000", "7",
+                                    "09",       "12",       "999999999", "100000000",
+                                    "16777217", "16777219", "33554435"};
+  std::uint32_t x = 2026;
+  for (int i = 0; i < 20000; ++i) {
+    x = x * 1664525U + 1013904223U;
+    std::string line = std::to_string(x % 1000000000U);
+    if (i % 3 == 0) line.insert(0, static_cast<std::size_t>(x >> 29), '0');  // leading zeros
+    lines.push_back(line.substr(0, 9));
+  }
+  for (const std::string& line : lines) {
+    std::size_t pos = 0;
+    const NumberItem general = scanNumber(line, pos);
+    ASSERT_EQ(pos, line.size()) << line;
+    const NumberItem fast = parseNumberLine(line);
+    ASSERT_EQ(fast.status, general.status) << line;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.value), std::bit_cast<std::uint32_t>(general.value))
+        << line;
+  }
 }
 
 }  // namespace

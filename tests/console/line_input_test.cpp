@@ -1,7 +1,7 @@
 // Line input: the editor's keys, the refusal rows, "Overflow", the 255
 // character limit, break and the end of the input, all on whole screens.
-#include "legwise/console.hpp"
-#include "support.hpp"
+#include "legwise/console/console.hpp"
+#include "support/support.hpp"
 
 namespace legwise {
 namespace {

@@ -1,6 +1,6 @@
 // The number display format: the table of written values, and a sweep over
 // binary32 values checked against glibc's exact decimal expansion.
-#include "legwise/number_format.hpp"
+#include "legwise/console/number_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "legwise/console.hpp"
-#include "support.hpp"
+#include "legwise/console/console.hpp"
+#include "support/support.hpp"
 
 namespace legwise {
 namespace {

@@ -1,7 +1,10 @@
 // The key decoders: one table of byte strings and keys, split reads, the
 // Esc timeout, UTF-8, bracketed paste, and keys from files.
-#include "legwise/terminal.hpp"
-#include "support.hpp"
+#include "legwise/terminal/key_decoder.hpp"
+
+#include "legwise/terminal/capabilities.hpp"
+#include "legwise/terminal/renderer.hpp"
+#include "support/support.hpp"
 
 namespace legwise {
 namespace {

@@ -1,14 +1,20 @@
 // The renderer through a real terminal emulator (libvterm): the terminal's
 // previous frame plus the bytes give exactly the next frame, cell for cell,
 // with colours, cursor position, visibility and shape, and nothing scrolls.
+#include "legwise/terminal/renderer.hpp"
+
 #include <vterm.h>
 
 #include <random>
 
-#include "legwise/cp437.hpp"
-#include "legwise/stages.hpp"
-#include "legwise/terminal.hpp"
-#include "support.hpp"
+#include "legwise/calculator/control.hpp"
+#include "legwise/calculator/duration.hpp"
+#include "legwise/calculator/entry.hpp"
+#include "legwise/calculator/zones.hpp"
+#include "legwise/screen/cp437.hpp"
+#include "legwise/terminal/capabilities.hpp"
+#include "legwise/terminal/key_decoder.hpp"
+#include "support/support.hpp"
 
 namespace legwise {
 namespace {

@@ -1,0 +1,103 @@
+// The text console: screen output with the line-fit rule, item endings and
+// print zones; the number display format; line input with its editor and its
+// refusal of unreadable lines. Owns the screen model; keys come from a
+// ConsoleHost. endProgram leaves by throwing ProgramExit, which the program's
+// outer layer catches to hand the terminal back and pass the status on.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "legwise/console/host.hpp"
+#include "legwise/screen/always_inline.hpp"
+#include "legwise/screen/screen.hpp"
+
+namespace legwise {
+
+enum class ItemEnding { NewLine, Stay, NextZone };
+
+// n blanks (n at most 80), for the texts that erase and pad.
+inline std::string_view blanks(std::size_t n) {
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
+  return kBlanks.substr(0, n);
+}
+
+struct ProgramExit {
+  int status;
+};
+
+class Console {
+ public:
+  explicit Console(ConsoleHost& keys) : keys_(keys) {}
+
+  const Screen& screen() const { return screen_; }
+  Screen& screen() { return screen_; }
+
+  void setTextMode();
+  void setColours(int foreground, int background, int border);
+  void keyLabelsOff();
+  void clearScreen();
+  LEGWISE_ALWAYS_INLINE void moveCursor(int row, int column) {
+    const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
+    if (row < 1 || row > lastRow || column < 1 || column > kColumns) outsideScreen();
+    screen_.moveCursor(row, column);
+  }
+  LEGWISE_ALWAYS_INLINE void writeText(std::string_view text, ItemEnding ending) {
+    writeItem(text, ending);
+  }
+  void writeNumber(float value, ItemEnding ending);
+  // moveCursor, then the item: how the screen form places nearly everything.
+  LEGWISE_ALWAYS_INLINE void writeTextAt(int row, int column, std::string_view text,
+                                         ItemEnding ending) {
+    moveCursor(row, column);
+    writeItem(text, ending);
+  }
+  void writeNumberAt(int row, int column, float value, ItemEnding ending) {
+    moveCursor(row, column);
+    writeNumber(value, ending);
+  }
+  [[noreturn]] void endProgram(int status);
+
+  float readNumber(std::string_view prompt, bool askMark);
+  std::string readText(std::string_view prompt, bool askMark);
+
+  // Edits one line at the cursor until Enter and returns its bytes; break and
+  // end of input end the program from here.
+  std::string editLine();
+
+ private:
+  // The line-fit rule, the text, then its ending. Inline: the screen form's
+  // texts are known where they are written.
+  LEGWISE_ALWAYS_INLINE void writeItem(std::string_view text, ItemEnding ending) {
+    fitLine(text.size());
+    screen_.putText(text);
+    endItem(ending);
+  }
+  // An item that does not fit on the rest of the row starts a new one,
+  // unless it is at column 1 already.
+  LEGWISE_ALWAYS_INLINE void fitLine(std::size_t length) {
+    const int c = screen_.cursorColumn();
+    if (length > static_cast<std::size_t>(kColumns + 1 - c) && c != 1) screen_.newLine();
+  }
+  LEGWISE_ALWAYS_INLINE void endItem(ItemEnding ending) {
+    if (ending == ItemEnding::NewLine) {
+      screen_.newLine();
+    } else if (ending == ItemEnding::NextZone) {
+      nextZone();
+    }
+  }
+  void nextZone();
+  [[noreturn]] static void outsideScreen();
+  void writeRaw(std::string_view text);
+  void writePrompt(std::string_view prompt, bool askMark);
+  void refuse();
+  [[noreturn]] void stopAtBreak(int lineStart, std::size_t length);
+  [[noreturn]] void stopAtEndOfInput(int lineStart, std::size_t length);
+
+  Screen screen_;
+  ConsoleHost& keys_;
+};
+
+}  // namespace legwise

@@ -1,0 +1,65 @@
+// The console's host: the keys as the line editor sees them, and the port
+// through which the console shows its frames and waits for keys. The
+// terminal (keys typed or read from a file) is one host; the tests' scripts
+// are another.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "legwise/screen/screen.hpp"
+
+namespace legwise {
+
+enum class KeyKind : std::uint8_t {
+  Char,  // a character, code 32 to 255 of code page 437
+  Enter,
+  Backspace,
+  Left,
+  Right,
+  Home,
+  End,
+  Ins,
+  Del,
+  Esc,
+  Break,       // Ctrl+C, Ctrl+Break
+  EndOfInput,  // the redirected input has ended
+  Ignored,     // a key the console does not use
+  Unmapped,    // a character code page 437 lacks: the bell sounds
+};
+
+struct Key {
+  KeyKind kind = KeyKind::Ignored;
+  std::uint8_t ch = 0;
+  bool operator==(const Key&) const = default;
+  static Key character(std::uint8_t c) { return Key{KeyKind::Char, c}; }
+};
+
+// Where the console's frames go and its keys come from. Before every wait
+// for a key the console hands over the frame to show; the host shows it
+// (the terminal draws it) and then waits.
+class ConsoleHost {
+ public:
+  virtual ~ConsoleHost() = default;
+  virtual Key readKey(const Screen& frame) = 0;
+  // Throws away keys typed ahead (break does this).
+  virtual void discardTypeAhead() {}
+  virtual void bell() {}
+  // Whether standard input or output is redirected: break then ends without
+  // "Hit any key to return to system".
+  virtual bool redirected() const { return false; }
+  // Shows the frame, then a short pause, after "Hit any key to return to system".
+  virtual void pause(const Screen& frame) { (void)frame; }
+  // Up to `most` plain character keys already at hand, as their bytes:
+  // readKey would hand each back at once, with nothing drawn and nothing
+  // waited for. The line editor takes a leading part of them in one step with
+  // takeTyped. A host need not offer any.
+  virtual std::string_view typedAhead(std::size_t most) {
+    (void)most;
+    return {};
+  }
+  virtual void takeTyped(std::size_t count) { (void)count; }
+};
+
+}  // namespace legwise

@@ -1,0 +1,10 @@
+// LEGWISE_ALWAYS_INLINE: the few functions on the screen form's write path
+// that must be inlined where their texts are known (measured: about 15% of
+// the batch run). Off in debug builds, so that a debugger can step into them.
+#pragma once
+
+#if defined(NDEBUG) && (defined(__GNUC__) || defined(__clang__))
+#define LEGWISE_ALWAYS_INLINE [[gnu::always_inline]]
+#else
+#define LEGWISE_ALWAYS_INLINE
+#endif

@@ -1,0 +1,66 @@
+// Program control: start-up once, then cycles of start entry, ending day and
+// end entry, duration and the Again prompt. A stage's Restart goes straight
+// back to the cleared screen; only the answer "N" (or "n") ends the program.
+#include <string_view>
+
+#include "legwise/calculator/control.hpp"
+#include "legwise/calculator/duration.hpp"
+#include "legwise/calculator/entry.hpp"
+#include "legwise/calculator/zones.hpp"
+
+namespace legwise {
+
+// Texts compare as views: a length and a few bytes, no library call.
+using namespace std::string_view_literals;
+
+void startUp(Console& con, CycleState& state) {
+  con.keyLabelsOff();
+  fillZoneTable(state.zones);
+  con.clearScreen();
+  con.setTextMode();
+  con.setColours(10, 9, 11);
+  con.writeTextAt(10, 10, "This is LegWise", ItemEnding::NewLine);
+  con.moveCursor(12, 16);
+  state.againAnswer = "Y";
+}
+
+void showLegend(Console& con) {
+  con.writeTextAt(22, 1,
+                  "    ADT AST EDT EST CDT CST MDT MST PDT PST    HST      usable zone entries:",
+                  ItemEnding::NewLine);
+  con.writeText("    +3  +4  +4  +5  +5  +6  +6  +7  +7  +8  +9 +10          small letters or",
+                ItemEnding::NewLine);
+  con.writeText("    +11 +12 -12 -11 -10 -9  -8  -7  -6 -5 -4 -3 -2 -1  0 +1 +2    numbers ok",
+                ItemEnding::NewLine);
+}
+
+CycleStep runCycle(Console& con, CycleState& state) {
+  con.clearScreen();
+  showLegend(con);
+  if (enterStartTime(con, state) == CycleStep::Restart) return CycleStep::Restart;
+  askEndingDay(con, state);
+  if (enterEndTime(con, state) == CycleStep::Restart) return CycleStep::Restart;
+  return runDurationStage(con, state);
+}
+
+void askAgain(Console& con, CycleState& state) {
+  state.againAnswer = " ";
+  while (state.againAnswer != "Y"sv && state.againAnswer != "N"sv && state.againAnswer != "y"sv) {
+    con.moveCursor(11, 65);
+    state.againAnswer = con.readText("Again ", true);
+    if (state.againAnswer == "n"sv) state.againAnswer = "N";
+    if (state.againAnswer == "y"sv) state.againAnswer = "Y";
+  }
+}
+
+void runProgram(Console& con, CycleState& state) {
+  startUp(con, state);
+  for (;;) {
+    con.clearScreen();
+    if (runCycle(con, state) == CycleStep::Restart) continue;
+    askAgain(con, state);
+    if (state.againAnswer == "N"sv) con.endProgram(0);
+  }
+}
+
+}  // namespace legwise

@@ -1,0 +1,58 @@
+// The fields that the start and end forms share: hour, minute and a/p, each
+// asked again at its own place until its answer passes; and the hand-off
+// after an accepted zone to the form that whichEntry names.
+#include "fields.hpp"
+
+#include <string_view>
+
+#include "legwise/calculator/entry.hpp"
+
+namespace legwise {
+
+// Texts compare as views: a length and a few bytes, no library call.
+using namespace std::string_view_literals;
+
+namespace fields {
+
+namespace {
+// A number asked at (row, column) until it is not greater than the limit;
+// it holds limit + 1 before the first question, so the question is asked.
+float askUpTo(Console& con, int row, int column, float limit) {
+  float value = limit + 1.0F;
+  while (value > limit) {
+    con.moveCursor(row, column);
+    value = con.readNumber(" ", false);
+  }
+  return value;
+}
+}  // namespace
+
+float askHour(Console& con, int row) {
+  return askUpTo(con, row, 1, 12.0F);
+}
+
+float askMinute(Console& con, int row) {
+  return askUpTo(con, row, 7, 59.0F);
+}
+
+void askMeridiem(Console& con, int row, std::string& meridiem) {
+  meridiem = " ";
+  while (meridiem != "a"sv && meridiem != "p"sv && meridiem != "A"sv && meridiem != "P"sv) {
+    con.moveCursor(row, 12);
+    meridiem = con.readText(" ", false);
+  }
+  if (meridiem == "A"sv) meridiem = "a";
+  if (meridiem == "P"sv) meridiem = "p";
+}
+
+void continueAfterZone(Console& con, CycleState& state) {
+  if (state.whichEntry == "ONE"sv) {
+    showStartRow(con, state);
+  } else {
+    showEndRow(con, state);
+  }
+}
+
+}  // namespace fields
+
+}  // namespace legwise

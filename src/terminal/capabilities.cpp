@@ -1,0 +1,36 @@
+// What the terminal says of itself through terminfo. Where TERM has no entry
+// the xterm ways are taken, which nearly every terminal emulator follows.
+#include "legwise/terminal/capabilities.hpp"
+
+#include <cstring>
+
+// Last: terminfo's header defines macros named after every capability.
+#include <curses.h>
+#include <term.h>
+
+namespace legwise {
+
+TermCaps detectCaps(const char* term, bool noColor, bool utf8Locale) {
+  TermCaps caps;
+  caps.utf8 = utf8Locale;
+  const bool linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
+  int err = 0;
+  if (term != nullptr && *term != '\0' && setupterm(term, 1, &err) == OK) {
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    caps.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    const char* se = tigetstr(const_cast<char*>("Se"));
+    // terminfo answers (char*)-1 for a name that is not a string capability.
+    if (se != nullptr && se != reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+      caps.cursorShapeReset = se;
+    }
+    del_curterm(cur_term);
+  }
+  if (linuxConsole) {
+    caps.linuxConsole = true;
+    caps.cursorShapeReset = "\x1b[?0c";
+  }
+  if (noColor) caps.colours = 0;
+  return caps;
+}
+
+}  // namespace legwise

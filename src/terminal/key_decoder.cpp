@@ -1,0 +1,220 @@
+// Terminal key decoding. Sequences may arrive split across reads: an
+// incomplete one waits in the buffer for more bytes, and a lone Esc is taken
+// as the Esc key once kEscTimeoutMs pass without more. Inside a bracketed
+// paste, characters are taken as typed, a line end is Enter and every other
+// control byte or key sequence is dropped.
+#include "legwise/terminal/key_decoder.hpp"
+
+#include "legwise/screen/cp437.hpp"
+
+namespace legwise {
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1b;
+
+Key charKey(char32_t c) {
+  const int code = unicodeToCp437(c);
+  if (code < 0) return Key{KeyKind::Unmapped, 0};
+  return Key::character(static_cast<std::uint8_t>(code));
+}
+
+Key tildeKey(int n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return Key{KeyKind::Home, 0};
+    case 2:
+      return Key{KeyKind::Ins, 0};
+    case 3:
+      return Key{KeyKind::Del, 0};
+    case 4:
+    case 8:
+      return Key{KeyKind::End, 0};
+    default:
+      return Key{};
+  }
+}
+
+Key finalKey(char f) {
+  switch (f) {
+    case 'C':
+      return Key{KeyKind::Right, 0};
+    case 'D':
+      return Key{KeyKind::Left, 0};
+    case 'H':
+      return Key{KeyKind::Home, 0};
+    case 'F':
+      return Key{KeyKind::End, 0};
+    default:
+      return Key{};
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::push(Key k) {
+  if (paste_ && k.kind != KeyKind::Char && k.kind != KeyKind::Enter &&
+      k.kind != KeyKind::Unmapped) {
+    return;
+  }
+  if (k.kind == KeyKind::Ignored) return;
+  keys_.push_back(k);
+}
+
+void KeyDecoder::enter() {
+  push(Key{KeyKind::Enter, 0});
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+  buffer_ += bytes;
+  decode(false);
+}
+
+void KeyDecoder::timeout() {
+  decode(true);
+}
+
+Key KeyDecoder::take() {
+  const Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void KeyDecoder::clear() {
+  buffer_.clear();
+  keys_.clear();
+  afterCr_ = false;
+}
+
+void KeyDecoder::decode(bool flush) {
+  std::size_t i = 0;
+  while (i < buffer_.size()) {
+    const auto b = static_cast<unsigned char>(buffer_[i]);
+    std::size_t used = 1;
+    const bool cr = b == '\r';
+    if (b == kEsc) {
+      used = decodeEscape(i, flush);
+    } else if (b >= 0x80 && utf8_) {
+      used = decodeUtf8(i, flush);
+    } else if (b == '\r') {
+      enter();
+    } else if (b == '\n') {
+      if (!afterCr_) enter();
+    } else if (b >= 32 && b != 127) {
+      push(charKey(b));  // ASCII, or Latin-1 outside a UTF-8 locale
+    } else if (b == 127 || b == 8) {
+      push(Key{KeyKind::Backspace, 0});
+    } else if (b == 3) {
+      push(Key{KeyKind::Break, 0});
+    }
+    if (used == 0) break;
+    afterCr_ = cr;
+    i += used;
+  }
+  buffer_.erase(0, i);
+}
+
+std::size_t KeyDecoder::decodeEscape(std::size_t i, bool flush) {
+  const std::size_t n = buffer_.size();
+  if (i + 1 >= n) {
+    if (!flush) return 0;
+    push(Key{KeyKind::Esc, 0});
+    return 1;
+  }
+  const char c = buffer_[i + 1];
+  if (c == '[') {
+    // The Linux console's function keys: ESC [ [ A to E.
+    if (i + 2 < n && buffer_[i + 2] == '[') {
+      if (i + 3 < n) return 4;
+      if (!flush) return 0;
+      push(Key{KeyKind::Esc, 0});
+      return 1;
+    }
+    std::size_t j = i + 2;
+    while (j < n && buffer_[j] >= 0x30 && buffer_[j] <= 0x3F) ++j;
+    // Only the first parameter names the key; the others are modifiers.
+    int first = -1;
+    for (std::size_t k = i + 2; k < j && buffer_[k] >= '0' && buffer_[k] <= '9'; ++k) {
+      if (first < 100000) first = (first < 0 ? 0 : first * 10) + (buffer_[k] - '0');
+    }
+    // rxvt ends a modified key with '$' (shift), '^' (ctrl) or '@' (both)
+    // where others write '~'.
+    const bool rxvtShift = j < n && buffer_[j] == '$';
+    while (!rxvtShift && j < n && buffer_[j] >= 0x20 && buffer_[j] <= 0x2F) ++j;
+    if (j >= n) {
+      if (!flush) return 0;
+      push(Key{KeyKind::Esc, 0});
+      return 1;
+    }
+    const char f = buffer_[j];
+    if ((f < 0x40 || f > 0x7E) && f != '$') return j - i;  // malformed: drop what was read
+    if (f == '~' || f == '$' || f == '^' || f == '@') {
+      if (first == 200) {
+        paste_ = true;
+      } else if (first == 201) {
+        paste_ = false;
+      } else {
+        push(tildeKey(first));
+      }
+    } else {
+      push(finalKey(f));
+    }
+    return j - i + 1;
+  }
+  if (c == 'O') {
+    std::size_t j = i + 2;
+    while (j < n && ((buffer_[j] >= '0' && buffer_[j] <= '9') || buffer_[j] == ';')) ++j;
+    if (j >= n) {
+      if (!flush) return 0;
+      push(Key{KeyKind::Esc, 0});
+      return 1;
+    }
+    if (buffer_[j] == 'M') {
+      enter();  // keypad Enter in application mode
+    } else {
+      push(finalKey(buffer_[j]));
+    }
+    return j - i + 1;
+  }
+  // Esc followed by anything else (Alt with a key, or Esc typed quickly
+  // before another key): the Esc key, then the rest as it comes.
+  push(Key{KeyKind::Esc, 0});
+  return 1;
+}
+
+std::size_t KeyDecoder::decodeUtf8(std::size_t i, bool flush) {
+  const auto b = static_cast<unsigned char>(buffer_[i]);
+  std::size_t length = 0;
+  char32_t c = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+    c = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    c = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    c = b & 0x07;
+  } else {
+    push(Key{KeyKind::Unmapped, 0});
+    return 1;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (i + k >= buffer_.size()) {
+      if (!flush) return 0;
+      push(Key{KeyKind::Unmapped, 0});
+      return k;
+    }
+    const auto cont = static_cast<unsigned char>(buffer_[i + k]);
+    if ((cont & 0xC0) != 0x80) {
+      push(Key{KeyKind::Unmapped, 0});
+      return k;
+    }
+    c = (c << 6) | (cont & 0x3F);
+  }
+  push(charKey(c));
+  return length;
+}
+
+}  // namespace legwise

@@ -1,0 +1,435 @@
+// Terminal ownership. Modes: raw input (no echo, no canonical lines; the
+// signal keys stay on, so Ctrl+C arrives as SIGINT even when keys come from
+// a file), autowrap off and bracketed paste on while the program runs.
+// Signals reach the main loop through a self-pipe, except the fatal ones,
+// whose handler puts the terminal back itself and then dies by the signal.
+//
+//   stdin      stdout     drawing       keys             at exit
+//   terminal   terminal   stdout        terminal         -
+//   file       terminal   stdout        file             -
+//   terminal   file       /dev/tty      terminal         last screen to stdout
+//   file       file       none          file             last screen to stdout
+// TERM=dumb counts as no terminal.
+#include "legwise/terminal/tty.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "legwise/screen/cp437.hpp"
+#include "legwise/terminal/capabilities.hpp"
+#include "legwise/terminal/key_decoder.hpp"
+#include "legwise/terminal/renderer.hpp"
+#include "system_calls.hpp"
+
+namespace legwise {
+
+namespace {
+
+// State the signal handlers read. Set up before the handlers are installed.
+int gPipeWrite = -1;
+int gModesFd = -1;
+int gDrawFd = -1;
+bool gModesSaved = false;
+struct termios gSavedModes {};
+char gRestoreBytes[256];
+std::size_t gRestoreLength = 0;
+
+void writeAll(int fd, const std::string& s) {
+  if (!sys::writeAll(fd, s.data(), s.size())) sys::report("write");
+}
+
+// Async-signal-safe: write and tcsetattr only.
+// Failures are not reported here: there is nothing left to tell them with.
+void restoreTerminal() {
+  if (gDrawFd >= 0 && gRestoreLength > 0) sys::writeAll(gDrawFd, gRestoreBytes, gRestoreLength);
+  if (gModesSaved) sys::setModes(gModesFd, gSavedModes);
+}
+
+void onFatalSignal(int sig) {
+  restoreTerminal();
+  sys::defaultAction(sig);
+  raise(sig);
+}
+
+// Ctrl+Z: the terminal is given back and the process stops right here, in
+// the handler, so a shell that resumes it at once finds it already stopped.
+// Once continued, the main loop is asked to take the terminal again.
+void onSuspend(int) {
+  const int saved = errno;
+  // Keys typed for the program but not read yet must not reach the shell.
+  if (gModesSaved) sys::flushInput(gModesFd);
+  restoreTerminal();
+  sys::defaultAction(SIGTSTP);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  sys::handle(SIGTSTP, onSuspend);
+  if (gPipeWrite >= 0) {
+    const char c = 'c';
+    sys::writeAll(gPipeWrite, &c, 1);  // a full pipe already holds a wake-up
+  }
+  errno = saved;
+}
+
+void onSignal(int sig) {
+  const int saved = errno;
+  char c = 0;
+  switch (sig) {
+    case SIGINT:
+      c = 'i';
+      break;
+    case SIGWINCH:
+      c = 'w';
+      break;
+    case SIGCONT:
+      c = 'c';
+      break;
+    default:
+      break;
+  }
+  if (c != 0 && gPipeWrite >= 0) sys::writeAll(gPipeWrite, &c, 1);
+  errno = saved;
+}
+
+void installHandler(int sig, void (*handler)(int)) {
+  if (!sys::handle(sig, handler)) sys::report("sigaction");
+}
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+
+class TerminalHost : public ConsoleHost {
+ public:
+  TerminalHost() { setUp(); }
+  ~TerminalHost() override { tearDown(); }
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  Key readKey(const Screen& frame) override;
+  void discardTypeAhead() override;
+  void bell() override { bellPending_ = true; }
+  bool redirected() const override { return !(inTty_ && outTty_); }
+  void pause(const Screen& frame) override;
+  std::string_view typedAhead(std::size_t most) override;
+  void takeTyped(std::size_t count) override;
+
+  // The last frame, the terminal given back, the last screen printed where
+  // stdout is not a terminal.
+  void finish(const Screen& last);
+
+ private:
+  void setUp();
+  void tearDown();
+  void enterModes();
+  void leaveModes();
+  void draw(const Screen& frame);
+  void measure();
+  // Reads the signal pipe; returns true for a break.
+  bool serviceSignals(const Screen& frame);
+  bool readyNow(int fd) const;
+  Key nextFileKey(const Screen& frame);
+  Key nextTerminalKey(const Screen& frame);
+
+  bool inTty_ = false;
+  bool outTty_ = false;
+  bool printAtExit_ = false;
+  bool keysFromTerminal_ = false;
+  int drawFd_ = -1;
+  bool ownDrawFd_ = false;
+  int modesFd_ = -1;
+  int pipe_[2] = {-1, -1};
+  bool modesEntered_ = false;
+  bool finished_ = false;
+  TermCaps caps_;
+  TermView view_;
+  KeyDecoder decoder_;
+  FileKeyDecoder fileDecoder_;
+  std::string input_;
+  std::size_t inputPos_ = 0;
+  bool inputEnded_ = false;
+  bool bellPending_ = false;
+  bool noticeShown_ = false;  // the too-small notice stands instead of the screen
+  int columns_ = 80;
+  int rows_ = 25;
+};
+
+void TerminalHost::setUp() {
+  // A closed standard descriptor reads as /dev/null: an empty input, an
+  // output that goes nowhere. Without this the pipe below could take its
+  // number and the program would read its own signals as keys.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);
+  }
+  const char* term = std::getenv("TERM");
+  const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  inTty_ = !dumb && isatty(STDIN_FILENO) == 1;
+  outTty_ = !dumb && isatty(STDOUT_FILENO) == 1;
+  keysFromTerminal_ = inTty_;
+  printAtExit_ = !outTty_;
+  if (outTty_) {
+    drawFd_ = STDOUT_FILENO;
+  } else if (inTty_) {
+    drawFd_ = open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    ownDrawFd_ = drawFd_ >= 0;
+    if (drawFd_ < 0) keysFromTerminal_ = false;  // no way to draw: read plain lines
+  }
+  modesFd_ = inTty_ ? STDIN_FILENO : drawFd_;
+
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  decoder_ = KeyDecoder(utf8);
+  // Only a terminal that is drawn on is asked what it can do: reading its
+  // terminfo entry costs more than a short run from a file does.
+  if (drawFd_ >= 0) {
+    const char* noColor = std::getenv("NO_COLOR");
+    caps_ = detectCaps(term, noColor != nullptr && *noColor != '\0', utf8);
+  }
+
+  if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
+    gPipeWrite = pipe_[1];
+  } else {
+    sys::report("pipe");
+  }
+  installHandler(SIGINT, onSignal);
+  installHandler(SIGPIPE, SIG_IGN);
+  if (drawFd_ >= 0) {
+    measure();  // also the restore bytes, before any handler can need them
+    gDrawFd = drawFd_;
+    if (sys::getModes(modesFd_, gSavedModes)) {
+      gModesFd = modesFd_;
+      gModesSaved = true;
+    }
+    for (int sig : kFatalSignals) installHandler(sig, onFatalSignal);
+    installHandler(SIGWINCH, onSignal);
+    installHandler(SIGTSTP, onSuspend);
+    installHandler(SIGCONT, onSignal);
+    enterModes();
+  }
+}
+
+void TerminalHost::measure() {
+  struct winsize ws {};
+  if (ioctl(drawFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns_ = ws.ws_col;
+    rows_ = ws.ws_row;
+  }
+  const std::string restore = leaveSequence(caps_, rows_);
+  gRestoreLength = std::min(restore.size(), sizeof gRestoreBytes);
+  std::memcpy(gRestoreBytes, restore.data(), gRestoreLength);
+}
+
+void TerminalHost::enterModes() {
+  if (gModesSaved) {
+    struct termios raw = gSavedModes;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw.c_lflag |= NOFLSH;  // Ctrl+C must not throw away keys and drawing
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (!sys::setModes(modesFd_, raw)) sys::report("tcsetattr");
+  }
+  writeAll(drawFd_, enterSequence());
+  view_.known = false;
+  modesEntered_ = true;
+}
+
+void TerminalHost::leaveModes() {
+  if (!modesEntered_) return;
+  modesEntered_ = false;
+  if (gDrawFd >= 0 && gRestoreLength > 0 &&
+      !sys::writeAll(gDrawFd, gRestoreBytes, gRestoreLength)) {
+    sys::report("write");
+  }
+  if (gModesSaved && !sys::setModes(gModesFd, gSavedModes)) sys::report("tcsetattr");
+}
+
+void TerminalHost::tearDown() {
+  leaveModes();
+  gDrawFd = -1;
+  gModesSaved = false;
+  if (ownDrawFd_) close(drawFd_);
+  if (pipe_[0] >= 0) {
+    gPipeWrite = -1;
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+}
+
+void TerminalHost::draw(const Screen& frame) {
+  if (drawFd_ < 0) return;
+  std::string bytes;
+  if (columns_ < kColumns || rows_ < kRows) {
+    if (!noticeShown_) {
+      bytes = smallTerminalNotice(columns_, rows_);
+      view_ = TermView{};  // once large enough again, the screen is drawn whole
+      noticeShown_ = true;
+    }
+  } else {
+    noticeShown_ = false;
+    bytes = render(view_, frame, caps_);
+  }
+  if (bellPending_) bytes += '\a';
+  bellPending_ = false;
+  if (!bytes.empty()) writeAll(drawFd_, bytes);
+}
+
+bool TerminalHost::readyNow(int fd) const {
+  struct pollfd p {
+    fd, POLLIN, 0
+  };
+  return sys::pollFor(&p, 1, 0) > 0;
+}
+
+bool TerminalHost::serviceSignals(const Screen& frame) {
+  char buf[64];
+  bool brk = false;
+  bool retake = false;
+  ssize_t n = 0;
+  while ((n = sys::readSome(pipe_[0], buf, sizeof buf)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      brk = brk || buf[i] == 'i';
+      retake = retake || buf[i] == 'w' || buf[i] == 'c';
+    }
+  }
+  // After a resize or a stop, the terminal may hold anything: take its modes
+  // again and redraw it whole.
+  if (retake && drawFd_ >= 0) {
+    measure();
+    enterModes();
+    noticeShown_ = false;
+    draw(frame);
+  }
+  return brk;
+}
+
+constexpr std::size_t kFileChunk = 65536;
+
+Key TerminalHost::nextFileKey(const Screen& frame) {
+  for (;;) {
+    while (inputPos_ < input_.size()) {
+      const Key k = fileDecoder_.decode(static_cast<std::uint8_t>(input_[inputPos_++]));
+      if (k.kind != KeyKind::Ignored) return k;
+    }
+    if (inputEnded_) return Key{KeyKind::EndOfInput, 0};
+    if (!readyNow(STDIN_FILENO)) draw(frame);
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
+    if (sys::pollFor(p, 2, -1) < 0) return Key{KeyKind::EndOfInput, 0};
+    if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
+    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      // Large reads: a file of keys costs few system calls. A break is still
+      // seen within the time this many keys take, well under a millisecond.
+      input_.resize(kFileChunk);
+      const ssize_t n = sys::readSome(STDIN_FILENO, input_.data(), input_.size());
+      input_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+      inputPos_ = 0;
+      if (n == 0 || (n < 0 && errno != EAGAIN)) inputEnded_ = true;
+    }
+  }
+}
+
+Key TerminalHost::nextTerminalKey(const Screen& frame) {
+  for (;;) {
+    if (decoder_.hasKey()) return decoder_.take();
+    if (inputEnded_) return Key{KeyKind::EndOfInput, 0};
+    if (!readyNow(STDIN_FILENO)) draw(frame);
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
+    const int timeout = decoder_.partial() ? KeyDecoder::kEscTimeoutMs : -1;
+    const int ready = sys::pollFor(p, 2, timeout);
+    if (ready < 0) return Key{KeyKind::EndOfInput, 0};
+    if (ready == 0 && decoder_.partial()) {
+      decoder_.timeout();
+      continue;
+    }
+    if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
+    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      char buf[4096];
+      const ssize_t n = sys::readSome(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      } else if (n == 0 || errno != EAGAIN) {
+        inputEnded_ = true;
+      }
+    }
+  }
+}
+
+Key TerminalHost::readKey(const Screen& frame) {
+  return keysFromTerminal_ ? nextTerminalKey(frame) : nextFileKey(frame);
+}
+
+// Keys from a file: the plain bytes next in the buffer. From the terminal,
+// keys come one at a time.
+std::string_view TerminalHost::typedAhead(std::size_t most) {
+  if (keysFromTerminal_) return {};
+  const std::size_t last = std::min(input_.size(), inputPos_ + most);
+  std::size_t end = inputPos_;
+  while (end < last && FileKeyDecoder::plain(static_cast<std::uint8_t>(input_[end]))) {
+    ++end;
+  }
+  return std::string_view(input_).substr(inputPos_, end - inputPos_);
+}
+
+void TerminalHost::takeTyped(std::size_t count) {
+  if (count == 0) return;
+  inputPos_ += count;
+  fileDecoder_.tookPlain();
+}
+
+void TerminalHost::discardTypeAhead() {
+  if (!keysFromTerminal_) return;  // a file's later lines are not typed ahead
+  decoder_.clear();
+  sys::flushInput(STDIN_FILENO);
+}
+
+void TerminalHost::pause(const Screen& frame) {
+  draw(frame);
+  sys::pollFor(nullptr, 0, 300);
+}
+
+void TerminalHost::finish(const Screen& last) {
+  if (finished_) return;
+  finished_ = true;
+  Screen shown = last;
+  shown.setCursorVisible(false);
+  draw(shown);
+  // Keys typed on the keyboard while the program read a file were never
+  // meant for the shell.
+  if (!keysFromTerminal_ && gModesSaved) sys::flushInput(modesFd_);
+  leaveModes();
+  if (printAtExit_) writeAll(STDOUT_FILENO, screenText(last));
+}
+
+}  // namespace
+
+int runInTerminal(const std::function<void(Console&)>& program) {
+  TerminalHost host;
+  Console console(host);
+  int status = 0;
+  try {
+    program(console);
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  } catch (const std::exception& e) {
+    host.finish(console.screen());
+    std::fprintf(stderr, "legwise2: %s\n", e.what());
+    return 70;
+  }
+  host.finish(console.screen());
+  return status;
+}
+
+}  // namespace legwise

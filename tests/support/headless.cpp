@@ -1,0 +1,61 @@
+// Headless runs: no terminal, keys from a script, the screen as the result.
+#include "support/headless.hpp"
+
+#include "legwise/screen/cp437.hpp"
+
+namespace legwise {
+
+std::vector<Key> typed(std::string_view text) {
+  std::vector<Key> keys;
+  keys.reserve(text.size());
+  for (char c : text) {
+    keys.push_back(c == '\n' ? Key{KeyKind::Enter, 0}
+                             : Key::character(static_cast<std::uint8_t>(c)));
+  }
+  return keys;
+}
+
+Key ScriptedKeys::readKey(const Screen& frame) {
+  ++waits;
+  lastFrame = frame;
+  if (keys_.empty()) return Key{KeyKind::EndOfInput, 0};
+  const Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+std::string_view ScriptedKeys::typedAhead(std::size_t most) {
+  run_.clear();
+  if (!offerRuns) return {};
+  for (const Key& k : keys_) {
+    if (k.kind != KeyKind::Char || run_.size() == most) break;
+    run_.push_back(static_cast<char>(k.ch));
+  }
+  return run_;
+}
+
+void ScriptedKeys::takeTyped(std::size_t count) {
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+HeadlessResult runHeadless(ConsoleHost& keys, const std::function<void(Console&)>& body) {
+  Console console(keys);
+  HeadlessResult result;
+  try {
+    body(console);
+  } catch (const ProgramExit& e) {
+    result.exited = true;
+    result.status = e.status;
+  }
+  result.screen = console.screen();
+  return result;
+}
+
+std::vector<std::string> screenRows(const Screen& screen) {
+  std::vector<std::string> rows;
+  rows.reserve(kRows);
+  for (int r = 1; r <= kRows; ++r) rows.push_back(screen.text(r));
+  return rows;
+}
+
+}  // namespace legwise
