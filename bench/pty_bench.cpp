@@ -156,6 +156,39 @@ long changedCells(const std::string& input) {
   return cells;
 }
 
+long peakKiB(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// An escape sequence that never ends (ESC [ and megabytes of digits) typed
+// at the hour prompt: the time until the program echoes the next key, and
+// its peak memory.
+void longSequence(const std::string& program, long megabytes) {
+  Child c = spawn({program});
+  readUntil(c.fd, "numbers ok");
+  drain(c.fd, 50);
+  const auto t0 = Clock::now();
+  send(c.fd, "\x1b[");
+  const std::string digits(65536, '7');
+  for (long i = 0; i < megabytes * 16; ++i) {
+    for (std::size_t done = 0; done < digits.size();) {
+      const ssize_t n = write(c.fd, digits.data() + done, digits.size() - done);
+      if (n > 0) done += static_cast<std::size_t>(n);
+    }
+  }
+  send(c.fd, "C5");
+  readUntil(c.fd, "5");
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  std::printf("ESC [ and %ld MB of digits:      %.0f ms to the next echo, peak %ld KiB\n",
+              megabytes, ms, peakKiB(c.pid));
+  stop(c);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,5 +262,7 @@ int main(int argc, char** argv) {
   std::printf("key-to-echo latency (median):   %.1f us; cat: %.1f us (%.2fx)\n", programEcho,
               catEcho, programEcho / catEcho);
   std::printf("CPU while idle for 2 s:         %ld ticks\n", idleTicks);
+  longSequence(program, 1);
+  longSequence(program, 8);
   return 0;
 }

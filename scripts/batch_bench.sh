@@ -64,3 +64,25 @@ echo "ddiff with --from-zone:         $zoned ms"
 python3 -c "print('ratio to that:                  %.2fx' % ($ours / $zoned))"
 echo "peak memory, 1 cycle:           $one KiB"
 echo "peak memory, 20,000 cycles:     $many KiB"
+# One over-long line from a file: its first 255 characters are kept and the
+# rest refused key by key, so ten times the line should cost ten times.
+head -c 1000000 /dev/zero | tr '\0' 1 > "$work/line1m.txt"
+head -c 10000000 /dev/zero | tr '\0' 1 > "$work/line10m.txt"
+set -- $(python3 - "$work" <<'PYTHON'
+import subprocess, sys, time
+work = sys.argv[1]
+best = []
+for name in ('line1m.txt', 'line10m.txt'):
+    b = 1e9
+    for _ in range(5):
+        with open(work + '/' + name, 'rb') as f:
+            t = time.perf_counter()
+            subprocess.run(['./build/legwise2'], stdin=f, stdout=subprocess.DEVNULL, check=False)
+            b = min(b, time.perf_counter() - t)
+    best.append(b * 1000)
+print('%.1f %.1f' % tuple(best))
+PYTHON
+)
+echo "a 1 MB line from a file:        $1 ms"
+echo "a 10 MB line from a file:       $2 ms"
+python3 -c "print('ratio 10 MB / 1 MB:             %.1fx' % ($2 / $1))"

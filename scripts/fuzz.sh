@@ -9,7 +9,11 @@ status=0
 pids=""
 for t in key_decoder items line_editor program; do
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
-  ./build-fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # The whole program must also meet lines far past 255 characters.
+  maxlen=""
+  [ "$t" = program ] && maxlen="-max_len=131072"
+  # shellcheck disable=SC2086
+  ./build-fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 $maxlen \
     -artifact_prefix="build-fuzz/artifacts/$t/" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
     > "build-fuzz/$t.log" 2>&1 &
   pids="$pids $!"

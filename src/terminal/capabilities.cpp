@@ -1,5 +1,8 @@
 // What the terminal says of itself through terminfo. Where TERM has no entry
 // the xterm ways are taken, which nearly every terminal emulator follows.
+// The cursor is given back with DECSCUSR 0, the shape the user configured,
+// not with terminfo's Se, which names one fixed shape (xterm's: a steady
+// block); the Linux console keeps its own form.
 #include "legwise/terminal/capabilities.hpp"
 
 #include <cstring>
@@ -18,11 +21,6 @@ TermCaps detectCaps(const char* term, bool noColor, bool utf8Locale) {
   if (term != nullptr && *term != '\0' && setupterm(term, 1, &err) == OK) {
     const int colours = tigetnum(const_cast<char*>("colors"));
     caps.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
-    const char* se = tigetstr(const_cast<char*>("Se"));
-    // terminfo answers (char*)-1 for a name that is not a string capability.
-    if (se != nullptr && se != reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-      caps.cursorShapeReset = se;
-    }
     del_curterm(cur_term);
   }
   if (linuxConsole) {

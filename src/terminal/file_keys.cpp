@@ -9,6 +9,7 @@ Key FileKeyDecoder::decode(std::uint8_t byte) {
   if (byte == '\r') return Key{KeyKind::Enter, 0};
   if (byte == '\n') return afterCr ? Key{} : Key{KeyKind::Enter, 0};
   if (byte == 8 || byte == 127) return Key{KeyKind::Backspace, 0};
+  if (byte == 27) return Key{KeyKind::Esc, 0};
   if (plain(byte)) return Key::character(byte);
   return Key{};
 }

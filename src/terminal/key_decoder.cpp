@@ -85,15 +85,35 @@ void KeyDecoder::clear() {
   buffer_.clear();
   keys_.clear();
   afterCr_ = false;
+  skipping_ = false;
 }
 
 void KeyDecoder::decode(bool flush) {
   std::size_t i = 0;
   while (i < buffer_.size()) {
     const auto b = static_cast<unsigned char>(buffer_[i]);
+    if (skipping_) {
+      // The rest of an over-long sequence: parameters and intermediates up
+      // to the final byte, which ends it; anything else ends it unread.
+      if (b >= 0x20 && b <= 0x3F) {
+        ++i;
+        continue;
+      }
+      skipping_ = false;
+      if (b >= 0x40 && b <= 0x7E) {
+        ++i;
+        continue;
+      }
+    }
     std::size_t used = 1;
     const bool cr = b == '\r';
-    if (b == kEsc) {
+    if (b == 3 || (b != 0 && b == signals_.interrupt)) {
+      push(Key{KeyKind::Break, 0});
+    } else if (b != 0 && b == signals_.quit) {
+      push(Key{KeyKind::Quit, 0});
+    } else if (b != 0 && b == signals_.suspend) {
+      push(Key{KeyKind::Suspend, 0});
+    } else if (b == kEsc) {
       used = decodeEscape(i, flush);
     } else if (b >= 0x80 && utf8_) {
       used = decodeUtf8(i, flush);
@@ -105,8 +125,6 @@ void KeyDecoder::decode(bool flush) {
       push(charKey(b));  // ASCII, or Latin-1 outside a UTF-8 locale
     } else if (b == 127 || b == 8) {
       push(Key{KeyKind::Backspace, 0});
-    } else if (b == 3) {
-      push(Key{KeyKind::Break, 0});
     }
     if (used == 0) break;
     afterCr_ = cr;
@@ -142,6 +160,7 @@ std::size_t KeyDecoder::decodeEscape(std::size_t i, bool flush) {
     // where others write '~'.
     const bool rxvtShift = j < n && buffer_[j] == '$';
     while (!rxvtShift && j < n && buffer_[j] >= 0x20 && buffer_[j] <= 0x2F) ++j;
+    if (j - i > kMaxSequence) return dropLong(j - i);
     if (j >= n) {
       if (!flush) return 0;
       push(Key{KeyKind::Esc, 0});
@@ -165,6 +184,7 @@ std::size_t KeyDecoder::decodeEscape(std::size_t i, bool flush) {
   if (c == 'O') {
     std::size_t j = i + 2;
     while (j < n && ((buffer_[j] >= '0' && buffer_[j] <= '9') || buffer_[j] == ';')) ++j;
+    if (j - i > kMaxSequence) return dropLong(j - i);
     if (j >= n) {
       if (!flush) return 0;
       push(Key{KeyKind::Esc, 0});
@@ -181,6 +201,13 @@ std::size_t KeyDecoder::decodeEscape(std::size_t i, bool flush) {
   // before another key): the Esc key, then the rest as it comes.
   push(Key{KeyKind::Esc, 0});
   return 1;
+}
+
+// No key is this long: what was read of it is dropped, and so is the rest
+// up to its final byte as it comes.
+std::size_t KeyDecoder::dropLong(std::size_t read) {
+  skipping_ = true;
+  return read;
 }
 
 std::size_t KeyDecoder::decodeUtf8(std::size_t i, bool flush) {

@@ -162,11 +162,13 @@ std::string leaveSequence(const TermCaps& caps, int terminalRows) {
   std::string out = "\x1b[0m";
   out += caps.cursorShapeReset;
   out += "\x1b[?2004l\x1b[?7h\x1b[?25h";
-  // Below the last screen, which stays readable; row 25 itself is never
-  // written by the program, so on a 25-row terminal the shell may take it.
+  // Below the last screen, which stays readable. Row 25 never holds text,
+  // only the blue of the cleared screen: on a 25-row terminal the shell
+  // takes that row, erased first in the terminal's own colours.
   out += "\x1b[";
   appendNumber(out, terminalRows > kRows ? kRows + 1 : kRows);
   out += "H";
+  if (terminalRows <= kRows) out += "\x1b[2K";
   return out;
 }
 

@@ -1,8 +1,12 @@
-// Terminal ownership. Modes: raw input (no echo, no canonical lines; the
-// signal keys stay on, so Ctrl+C arrives as SIGINT even when keys come from
-// a file), autowrap off and bracketed paste on while the program runs.
-// Signals reach the main loop through a self-pipe, except the fatal ones,
-// whose handler puts the terminal back itself and then dies by the signal.
+// Terminal ownership. Modes: raw input (no echo, no canonical lines),
+// autowrap off and bracketed paste on while the program runs. When keys come
+// from the terminal its signal characters are read as keys, at their place
+// among the others (a break after keys typed ahead comes after them, and a
+// terminal that is not the controlling one breaks too); when keys come from
+// a file they stay signals, so Ctrl+C on the terminal still arrives.
+// Signals reach the main loop through a self-pipe, except the fatal ones
+// (every signal whose default action ends the process), whose handler puts
+// the terminal back itself and then dies by the same signal.
 //
 //   stdin      stdout     drawing       keys             at exit
 //   terminal   terminal   stdout        terminal         -
@@ -43,12 +47,10 @@ int gModesFd = -1;
 int gDrawFd = -1;
 bool gModesSaved = false;
 struct termios gSavedModes {};
-char gRestoreBytes[256];
+// The bytes that give the terminal back, made before any handler can need
+// them; a sequence that would not fit is replaced by the plain reset.
+char gRestoreBytes[512];
 std::size_t gRestoreLength = 0;
-
-void writeAll(int fd, const std::string& s) {
-  if (!sys::writeAll(fd, s.data(), s.size())) sys::report("write");
-}
 
 // Async-signal-safe: write and tcsetattr only.
 // Failures are not reported here: there is nothing left to tell them with.
@@ -109,8 +111,30 @@ void installHandler(int sig, void (*handler)(int)) {
   if (!sys::handle(sig, handler)) sys::report("sigaction");
 }
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                 SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+// Every signal whose default action ends the process, but SIGINT (a break)
+// and SIGPIPE (ignored: a failed write is reported instead); and the
+// real-time signals, added where they are installed.
+constexpr int kFatalSignals[] = {
+    SIGHUP,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+bool ignored(int sig) {
+  struct sigaction old {};
+  return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
+
+// A signal that was ignored when the program started (nohup, a shell's
+// trap) stays ignored.
+void onFatal(int sig) {
+  if (!ignored(sig)) installHandler(sig, onFatalSignal);
+}
 
 class TerminalHost : public ConsoleHost {
  public:
@@ -122,14 +146,18 @@ class TerminalHost : public ConsoleHost {
   Key readKey(const Screen& frame) override;
   void discardTypeAhead() override;
   void bell() override { bellPending_ = true; }
-  bool redirected() const override { return !(inTty_ && outTty_); }
+  // No one can read "Hit any key to return to system" where output or input
+  // is redirected, nor while the too-small notice stands in place of the
+  // screen: a break then ends at once.
+  bool redirected() const override { return !(inTty_ && outTty_) || noticeShown_; }
   void pause(const Screen& frame) override;
   std::string_view typedAhead(std::size_t most) override;
   void takeTyped(std::size_t count) override;
 
   // The last frame, the terminal given back, the last screen printed where
-  // stdout is not a terminal.
-  void finish(const Screen& last);
+  // stdout is not a terminal. False, with the error told on stderr, when
+  // some output could not be written.
+  bool finish(const Screen& last);
 
  private:
   void setUp();
@@ -137,6 +165,8 @@ class TerminalHost : public ConsoleHost {
   void enterModes();
   void leaveModes();
   void draw(const Screen& frame);
+  // Writes the bytes; the first failure is kept, to be told at the end.
+  void send(int fd, std::string_view bytes);
   void measure();
   // Reads the signal pipe; returns true for a break.
   bool serviceSignals(const Screen& frame);
@@ -165,6 +195,7 @@ class TerminalHost : public ConsoleHost {
   bool noticeShown_ = false;  // the too-small notice stands instead of the screen
   int columns_ = 80;
   int rows_ = 25;
+  int writeError_ = 0;  // errno of the first failed write
 };
 
 void TerminalHost::setUp() {
@@ -191,7 +222,6 @@ void TerminalHost::setUp() {
 
   const char* codeset = nl_langinfo(CODESET);
   const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-  decoder_ = KeyDecoder(utf8);
   // Only a terminal that is drawn on is asked what it can do: reading its
   // terminfo entry costs more than a short run from a file does.
   if (drawFd_ >= 0) {
@@ -213,7 +243,18 @@ void TerminalHost::setUp() {
       gModesFd = modesFd_;
       gModesSaved = true;
     }
-    for (int sig : kFatalSignals) installHandler(sig, onFatalSignal);
+    SignalChars chars;
+    if (gModesSaved) {
+      const auto given = [](cc_t c) { return c == _POSIX_VDISABLE ? std::uint8_t{0} : c; };
+      chars.interrupt = given(gSavedModes.c_cc[VINTR]);
+      chars.quit = given(gSavedModes.c_cc[VQUIT]);
+      // A shell without job control ignores the stop signals for its
+      // children: there, the suspend key does nothing.
+      chars.suspend = ignored(SIGTSTP) ? 0 : given(gSavedModes.c_cc[VSUSP]);
+    }
+    decoder_ = KeyDecoder(utf8, chars);
+    for (int sig : kFatalSignals) onFatal(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) onFatal(sig);
     installHandler(SIGWINCH, onSignal);
     installHandler(SIGTSTP, onSuspend);
     installHandler(SIGCONT, onSignal);
@@ -227,8 +268,9 @@ void TerminalHost::measure() {
     columns_ = ws.ws_col;
     rows_ = ws.ws_row;
   }
-  const std::string restore = leaveSequence(caps_, rows_);
-  gRestoreLength = std::min(restore.size(), sizeof gRestoreBytes);
+  std::string restore = leaveSequence(caps_, rows_);
+  if (restore.size() > sizeof gRestoreBytes) restore = leaveSequence(TermCaps{}, rows_);
+  gRestoreLength = restore.size();
   std::memcpy(gRestoreBytes, restore.data(), gRestoreLength);
 }
 
@@ -236,13 +278,15 @@ void TerminalHost::enterModes() {
   if (gModesSaved) {
     struct termios raw = gSavedModes;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    // Keys from the terminal: its signal characters come as keys, in order.
+    if (keysFromTerminal_) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     raw.c_lflag |= NOFLSH;  // Ctrl+C must not throw away keys and drawing
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     if (!sys::setModes(modesFd_, raw)) sys::report("tcsetattr");
   }
-  writeAll(drawFd_, enterSequence());
+  send(drawFd_, enterSequence());
   view_.known = false;
   modesEntered_ = true;
 }
@@ -250,10 +294,7 @@ void TerminalHost::enterModes() {
 void TerminalHost::leaveModes() {
   if (!modesEntered_) return;
   modesEntered_ = false;
-  if (gDrawFd >= 0 && gRestoreLength > 0 &&
-      !sys::writeAll(gDrawFd, gRestoreBytes, gRestoreLength)) {
-    sys::report("write");
-  }
+  if (gDrawFd >= 0) send(gDrawFd, std::string_view(gRestoreBytes, gRestoreLength));
   if (gModesSaved && !sys::setModes(gModesFd, gSavedModes)) sys::report("tcsetattr");
 }
 
@@ -284,7 +325,11 @@ void TerminalHost::draw(const Screen& frame) {
   }
   if (bellPending_) bytes += '\a';
   bellPending_ = false;
-  if (!bytes.empty()) writeAll(drawFd_, bytes);
+  if (!bytes.empty()) send(drawFd_, bytes);
+}
+
+void TerminalHost::send(int fd, std::string_view bytes) {
+  if (!sys::writeAll(fd, bytes.data(), bytes.size()) && writeError_ == 0) writeError_ = errno;
 }
 
 bool TerminalHost::readyNow(int fd) const {
@@ -343,7 +388,21 @@ Key TerminalHost::nextFileKey(const Screen& frame) {
 
 Key TerminalHost::nextTerminalKey(const Screen& frame) {
   for (;;) {
-    if (decoder_.hasKey()) return decoder_.take();
+    if (decoder_.hasKey()) {
+      const Key k = decoder_.take();
+      // The terminal's own keys, acted on as its line discipline would, on
+      // the whole process group (a shell script that runs the program stops
+      // with it); the handlers give the terminal back first.
+      if (k.kind == KeyKind::Suspend) {
+        kill(0, SIGTSTP);
+        continue;
+      }
+      if (k.kind == KeyKind::Quit) {
+        kill(0, SIGQUIT);
+        continue;
+      }
+      return k;
+    }
     if (inputEnded_) return Key{KeyKind::EndOfInput, 0};
     if (!readyNow(STDIN_FILENO)) draw(frame);
     struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
@@ -400,8 +459,8 @@ void TerminalHost::pause(const Screen& frame) {
   sys::pollFor(nullptr, 0, 300);
 }
 
-void TerminalHost::finish(const Screen& last) {
-  if (finished_) return;
+bool TerminalHost::finish(const Screen& last) {
+  if (finished_) return writeError_ == 0;
   finished_ = true;
   Screen shown = last;
   shown.setCursorVisible(false);
@@ -410,7 +469,12 @@ void TerminalHost::finish(const Screen& last) {
   // meant for the shell.
   if (!keysFromTerminal_ && gModesSaved) sys::flushInput(modesFd_);
   leaveModes();
-  if (printAtExit_) writeAll(STDOUT_FILENO, screenText(last));
+  if (printAtExit_) send(STDOUT_FILENO, screenText(last));
+  if (writeError_ != 0) {
+    std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(writeError_));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -428,7 +492,8 @@ int runInTerminal(const std::function<void(Console&)>& program) {
     std::fprintf(stderr, "legwise2: %s\n", e.what());
     return 70;
   }
-  host.finish(console.screen());
+  // Output that could not be written is a failed run.
+  if (!host.finish(console.screen()) && status == 0) status = 1;
   return status;
 }
 

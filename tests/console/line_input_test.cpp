@@ -158,6 +158,37 @@ TEST(LineEditor, TypedAheadRunsEndAsKeyByKey) {
   }
 }
 
+// A host holding a million typed-ahead characters, as a file's buffer does:
+// the editor asks for no more than the line has room for, so the bytes it is
+// offered stay near the line's 255, not the buffer's size for every key.
+TEST(LineInput, AVeryLongLineIsOfferedOnlyWhatFits) {
+  struct BufferHost : ConsoleHost {
+    std::string buffer = std::string(1000000, '1');
+    std::size_t pos = 0;
+    std::size_t offered = 0;
+    int bells = 0;
+    Key readKey(const Screen&) override {
+      if (pos == buffer.size()) return Key{KeyKind::Enter, 0};
+      return Key::character(static_cast<std::uint8_t>(buffer[pos++]));
+    }
+    std::string_view typedAhead(std::size_t most) override {
+      const std::string_view run = std::string_view(buffer).substr(pos, most);
+      offered += run.size();
+      return run;
+    }
+    void takeTyped(std::size_t count) override { pos += count; }
+    void bell() override { ++bells; }
+  } host;
+  std::string line;
+  runHeadless(host, [&](Console& con) {
+    con.moveCursor(5, 2);
+    line = con.editLine();
+  });
+  EXPECT_EQ(line, std::string(255, '1'));
+  EXPECT_EQ(host.bells, 1000000 - 255);
+  EXPECT_LE(host.offered, 255U);
+}
+
 TEST(LineInput, RefusalRowsAndThePromptAgain) {
   float value = -1;
   const auto r = runWith(typed("abc\n5\n"), [&](Console& con) {

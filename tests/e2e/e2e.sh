@@ -64,8 +64,53 @@ case "$scenario" in
     head -1 "$work/pane" | grep -qF $'\e[92m\e[44m' || fail "not bright green on blue"
     keys n Enter
     waitExit; status 0; sameModes
-    # The last screen stays on the terminal.
+    # The last screen stays on the terminal; the shell's line below it is
+    # in the terminal's own colours, and the cursor and autowrap are back.
     capture; grep -qF "10 hours  45  minutes" "$work/pane" || fail "last screen gone"
+    waitFor MARK
+    capture -e
+    grep -F MARK "$work/pane" | grep -qF $'\e[44m' && fail "the shell's line is left blue"
+    [ "$(tm display -p -t t '#{cursor_flag}#{wrap_flag}')" = 11 ] || fail "cursor or autowrap not back"
+    ;;
+  break-ahead)
+    # A break with keys after it in the same write: the keys before it are
+    # taken, the break acts at its place, and the rest is thrown away.
+    start "$prog"
+    waitFor "usable zone entries"
+    tm send-keys -t t 1 C-c Enter 7
+    waitFor "Hit any key to return to system"
+    grep -E '^ 1' "$work/pane" | grep -qxE ' 1\*Break\* *' || fail "break not at its place"
+    sleep 0.5
+    keys x
+    waitExit; status 0; sameModes
+    ;;
+  not-ctty)
+    # On a terminal that is not the controlling one, Ctrl+C still breaks.
+    start "setsid -w $prog"
+    waitFor "usable zone entries"
+    keys 4
+    waitFor " 4"
+    keys C-c
+    waitFor "Hit any key to return to system"
+    sleep 0.5
+    keys x
+    waitExit; status 0; sameModes
+    ;;
+  long-se)
+    # A terminfo entry with a 300-byte cursor reset: the terminal is still
+    # given back whole, at the end and after SIGTERM.
+    infocmp -x xterm-256color | sed -e "s/^xterm-256color|[^,]*,/xterm-longse|long Se,/" \
+      -e "s/Se=[^,]*,/Se=$(printf '\\\\E[0m%.0s' $(seq 1 75)),/" > "$work/longse.src"
+    tic -x -o "$work/terminfo" "$work/longse.src" 2>/dev/null || fail "tic"
+    for how in exit TERM; do
+      rm -f "$work/after" "$work/status"
+      tm kill-server 2>/dev/null
+      TERM_FOR_TEST=xterm-longse start "env TERMINFO=$work/terminfo $prog"
+      waitFor "usable zone entries"
+      if [ "$how" = exit ]; then keys "${road[@]}" n Enter; else kill -TERM "$(pidOfProgram)"; fi
+      waitExit; sameModes
+      [ "$(tm display -p -t t '#{cursor_flag}#{wrap_flag}')" = 11 ] || fail "cursor or autowrap not back ($how)"
+    done
     ;;
   editing)
     start "$prog"
@@ -126,7 +171,8 @@ case "$scenario" in
     ;;
   signals)
     # SEGV and ABRT stand for a crash: the terminal is put back all the same.
-    for sig in TERM HUP QUIT SEGV ABRT; do
+    for sig in TERM HUP QUIT SEGV ABRT USR1 USR2 ALRM VTALRM PROF XCPU XFSZ IO PWR SYS TRAP \
+               STKFLT RTMIN RTMIN+5 RTMAX; do
       rm -f "$work/after" "$work/status"
       tm kill-server 2>/dev/null
       start "$prog"
@@ -135,7 +181,7 @@ case "$scenario" in
       sleep 0.1
       kill -s "$sig" "$(pidOfProgram)"
       waitExit; sameModes
-      want=$((128 + $(kill -l "$sig")))
+      want=$((128 + $(kill -l "SIG$sig")))
       status "$want"
       waitFor MARK
       capture -e
@@ -147,6 +193,13 @@ case "$scenario" in
     waitFor "this one is 70x20"
     tm resize-window -t t -x 80 -y 25
     waitFor "usable zone entries"
+    # Ctrl+C on the too-small notice ends the program at once.
+    tm kill-server 2>/dev/null
+    rm -f "$work/after" "$work/status"
+    start "$prog" 70 20
+    waitFor "this one is 70x20"
+    keys C-c
+    waitExit; status 0; sameModes
     ;;
   pipe-in)
     # Keys from a pipe, drawn on the terminal.
@@ -187,6 +240,22 @@ case "$scenario" in
     [ "$st" = 0 ] || fail "status $st with stdout closed"
     setsid "$prog" < "$here/road.txt" > "$work/out" 2>&1 </dev/null; st=$?
     [ "$st" = 1 ] || fail "status $st without a controlling terminal"
+    # Esc in a file erases the line: 99, Esc, 5 is the hour 5.
+    printf '99\0335\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" > "$work/out"
+    grep -qE '^ 5 +30 +p +EST' "$work/out" || fail "Esc in a file is not the Esc key"
+    # Output that cannot be written: told on stderr, a failing status.
+    printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" > /dev/full 2> "$work/err"; st=$?
+    [ "$st" = 1 ] || fail "status $st writing to /dev/full"
+    grep -qxF "legwise2: write error: No space left on device" "$work/err" || fail "no write error: $(cat "$work/err")"
+    printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' > "$work/keys"
+    { sleep 0.3; "$prog" < "$work/keys" 2> "$work/err"; echo $? > "$work/st"; } | true
+    [ "$(cat "$work/st")" = 1 ] || fail "status $(cat "$work/st") writing to a closed pipe"
+    grep -qxF "legwise2: write error: Broken pipe" "$work/err" || fail "no broken pipe error"
+    # A line of a million characters keeps its first 255 and is read in
+    # linear time (the figure is in make bench).
+    { head -c 1000000 /dev/zero | tr '\0' 1; printf '\n'; } | timeout 20 "$prog" > "$work/out"; st=$?
+    [ "$st" = 1 ] || fail "status $st for a long line"
+    grep -qF "Redo from start" "$work/out" || fail "a long line was not refused as a number"
     ;;
   *) fail "unknown scenario" ;;
 esac

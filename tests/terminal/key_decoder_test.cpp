@@ -103,6 +103,41 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
   EXPECT_EQ(decodeAll(d), std::vector<Key>{key(KeyKind::Unmapped)});
 }
 
+// The terminal's signal characters are keys at their place in the stream:
+// what was typed before a break comes before it.
+TEST(KeyDecoder, SignalCharactersAreKeysInOrder) {
+  KeyDecoder d(true, SignalChars{3, 0x1c, 0x1a});
+  d.feed("1\x03\r7\x1c\x1a");
+  EXPECT_EQ(decodeAll(d), (std::vector<Key>{ch('1'), key(KeyKind::Break), key(KeyKind::Enter),
+                                            ch('7'), key(KeyKind::Quit), key(KeyKind::Suspend)}));
+  // A terminal whose interrupt character is another: that one breaks, and
+  // byte 3 still does.
+  KeyDecoder other(true, SignalChars{0x18, 0, 0});
+  other.feed("\x18\x03\x1a");
+  EXPECT_EQ(decodeAll(other), (std::vector<Key>{key(KeyKind::Break), key(KeyKind::Break)}));
+}
+
+// A sequence that never ends is dropped as it comes, without holding it:
+// what follows its final byte is read as usual.
+TEST(KeyDecoder, OverlongSequencesAreDroppedInConstantMemory) {
+  for (const std::string start : {"\x1b[", "\x1bO", "\x1b[?1;"}) {
+    KeyDecoder d;
+    d.feed(start);
+    const std::string digits(4096, '7');
+    for (int i = 0; i < 256; ++i) {  // a megabyte
+      d.feed(digits);
+      ASSERT_LE(d.pending(), KeyDecoder::kMaxSequence) << ::testing::PrintToString(start);
+      ASSERT_FALSE(d.hasKey());
+    }
+    d.feed("Cx\x1b[D");
+    EXPECT_EQ(decodeAll(d), (std::vector<Key>{ch('x'), key(KeyKind::Left)}))
+        << ::testing::PrintToString(start);
+  }
+  // The longest real keys still decode.
+  EXPECT_EQ(decode("\x1b[1;5C\x1b[3;5~"),
+            (std::vector<Key>{key(KeyKind::Right), key(KeyKind::Del)}));
+}
+
 TEST(KeyDecoder, PlainLocaleTakesLatin1) {
   KeyDecoder d(false);
   d.feed("\xe9");
@@ -110,10 +145,11 @@ TEST(KeyDecoder, PlainLocaleTakesLatin1) {
 }
 
 TEST(FileKeys, LineEndsAndControlBytes) {
-  const std::vector<Key> keys = fileKeys("a\r\nb\nc\rd\x7f\b\x01\x1b\xe9\n\n");
-  const Key enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace);
+  // Byte 27 is the Esc key; what follows it is typed text, never a sequence.
+  const std::vector<Key> keys = fileKeys("a\r\nb\nc\rd\x7f\b\x01\x1b\xe9\n\n\x1b[C");
+  const Key enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace), esc = key(KeyKind::Esc);
   EXPECT_EQ(keys, (std::vector<Key>{ch('a'), enter, ch('b'), enter, ch('c'), enter, ch('d'), bs, bs,
-                                    ch(0xE9), enter, enter}));
+                                    esc, ch(0xE9), enter, enter, esc, ch('['), ch('C')}));
 }
 
 }  // namespace

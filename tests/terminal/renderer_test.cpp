@@ -177,5 +177,25 @@ TEST(Renderer, TypingACharacterCostsOneByte) {
   EXPECT_EQ(render(view, s, TermCaps{}), "x");
 }
 
+// Giving the terminal back: the user's own cursor shape (DECSCUSR 0, not a
+// fixed one), autowrap, the cursor and paste mode back; on a 25-row terminal
+// the shell's row erased in the terminal's own colours.
+TEST(Renderer, LeaveSequenceGivesEverythingBack) {
+  for (int rows : {25, 40}) {
+    const std::string out = leaveSequence(TermCaps{}, rows);
+    for (const char* part : {"\x1b[0m", "\x1b[0 q", "\x1b[?2004l", "\x1b[?7h", "\x1b[?25h"}) {
+      EXPECT_NE(out.find(part), std::string::npos) << rows << " rows: " << part;
+    }
+    EXPECT_LT(out.find("\x1b[0m"), out.find(rows == 25 ? "\x1b[25H" : "\x1b[26H"));
+    EXPECT_EQ(out.ends_with("\x1b[2K"), rows == 25) << rows;
+  }
+  TermCaps linux;
+  linux.linuxConsole = true;
+  linux.cursorShapeReset = "\x1b[?0c";
+  EXPECT_NE(leaveSequence(linux, 25).find("\x1b[?0c"), std::string::npos);
+  EXPECT_EQ(detectCaps("xterm-256color", false, true).cursorShapeReset, "\x1b[0 q");
+  EXPECT_EQ(detectCaps("linux", false, true).cursorShapeReset, "\x1b[?0c");
+}
+
 }  // namespace
 }  // namespace legwise

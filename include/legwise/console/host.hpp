@@ -25,6 +25,8 @@ enum class KeyKind : std::uint8_t {
   Esc,
   Break,       // Ctrl+C, Ctrl+Break
   EndOfInput,  // the redirected input has ended
+  Suspend,     // the terminal's suspend key: the host stops the program, never the console
+  Quit,        // the terminal's quit key: the host ends the program by SIGQUIT
   Ignored,     // a key the console does not use
   Unmapped,    // a character code page 437 lacks: the bell sounds
 };

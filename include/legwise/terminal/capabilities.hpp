@@ -6,10 +6,10 @@
 namespace legwise {
 
 struct TermCaps {
-  int colours = 16;           // 16, 8 (bold for the bright half) or 0 (no colour)
-  bool utf8 = true;           // glyphs as UTF-8, else ASCII stand-ins
-  bool linuxConsole = false;  // cursor shape by ESC [ ? n c instead of DECSCUSR
-  std::string cursorShapeReset = "\x1b[0 q";
+  int colours = 16;                           // 16, 8 (bold for the bright half) or 0 (no colour)
+  bool utf8 = true;                           // glyphs as UTF-8, else ASCII stand-ins
+  bool linuxConsole = false;                  // cursor shape by ESC [ ? n c instead of DECSCUSR
+  std::string cursorShapeReset = "\x1b[0 q";  // the terminal's configured shape
 };
 
 // From TERM's terminfo entry (xterm's ways where it is unknown), NO_COLOR and

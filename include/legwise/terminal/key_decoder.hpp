@@ -12,17 +12,32 @@
 
 namespace legwise {
 
+// The terminal's own signal characters (termios VINTR, VQUIT, VSUSP), read
+// as keys at their place in the stream: the line discipline's signals would
+// overtake the keys typed before them. 0: none.
+struct SignalChars {
+  std::uint8_t interrupt = 3;  // Ctrl+C: Break; byte 3 is Break whatever this is
+  std::uint8_t quit = 0;       // Quit
+  std::uint8_t suspend = 0;    // Suspend
+};
+
 // Keys from a terminal: CSI and SS3 sequences in their common forms, split
-// reads, UTF-8 to code page 437, bracketed paste.
+// reads, UTF-8 to code page 437, bracketed paste. A sequence longer than any
+// real key (kMaxSequence) is dropped as it comes, so an endless one costs
+// linear time and constant memory.
 class KeyDecoder {
  public:
   static constexpr int kEscTimeoutMs = 50;
-  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+  static constexpr std::size_t kMaxSequence = 32;
+  explicit KeyDecoder(bool utf8 = true, SignalChars signalChars = {})
+      : utf8_(utf8), signals_(signalChars) {}
   void feed(std::string_view bytes);
   // Called when kEscTimeoutMs passed with no byte and partial() holds: a lone
   // Esc becomes the Esc key.
   void timeout();
   bool partial() const { return !buffer_.empty(); }
+  // Bytes held for a sequence not yet complete: at most kMaxSequence.
+  std::size_t pending() const { return buffer_.size(); }
   bool hasKey() const { return !keys_.empty(); }
   Key take();
   void clear();
@@ -31,18 +46,23 @@ class KeyDecoder {
   void decode(bool flush);
   std::size_t decodeEscape(std::size_t i, bool flush);
   std::size_t decodeUtf8(std::size_t i, bool flush);
+  std::size_t dropLong(std::size_t read);
   void push(Key k);
   void enter();
 
   bool utf8_;
+  SignalChars signals_;
   bool paste_ = false;
   bool afterCr_ = false;
+  bool skipping_ = false;  // inside an over-long sequence, up to its final byte
   std::string buffer_;
   std::deque<Key> keys_;
 };
 
 // Keys from a file, byte by byte: 32 to 255 are characters; CR, LF and CRLF
-// each end a line; 8 and 127 are Backspace; other control bytes are ignored.
+// each end a line; 8 and 127 are Backspace; 27 is the Esc key (no sequence
+// is decoded: nothing in a file moves the cursor); other control bytes are
+// ignored.
 class FileKeyDecoder {
  public:
   // The key for one byte, or Ignored.
