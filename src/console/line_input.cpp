@@ -226,10 +226,16 @@ void Console::refuse() {
 }
 
 float Console::readNumber(std::string_view prompt, bool askMark) {
+  const int row = screen_.cursorRow();
+  const int column = screen_.cursorColumn();
   for (;;) {
     writePrompt(prompt, askMark);
-    const NumberItem item = parseNumberLine(editLine());
-    if (item.status == ItemStatus::Ok) return item.value;
+    const std::string line = editLine();
+    const NumberItem item = parseNumberLine(line);
+    if (item.status == ItemStatus::Ok) {
+      if (observer_ != nullptr) observer_->answered(row, column, line);
+      return item.value;
+    }
     if (item.status == ItemStatus::Overflow) {
       screen_.newLine();
       writeRaw("Overflow");
@@ -239,10 +245,16 @@ float Console::readNumber(std::string_view prompt, bool askMark) {
 }
 
 std::string Console::readText(std::string_view prompt, bool askMark) {
+  const int row = screen_.cursorRow();
+  const int column = screen_.cursorColumn();
   for (;;) {
     writePrompt(prompt, askMark);
-    TextItem item = parseTextLine(editLine());
-    if (item.status == ItemStatus::Ok) return std::move(item.value);
+    const std::string line = editLine();
+    TextItem item = parseTextLine(line);
+    if (item.status == ItemStatus::Ok) {
+      if (observer_ != nullptr) observer_->answered(row, column, line);
+      return std::move(item.value);
+    }
     refuse();
   }
 }

@@ -1,14 +1,40 @@
 // legwise2: how long an interval lasts between two local clock times in
-// different time zones. Takes no arguments; runs on the terminal it finds.
+// different time zones. Reads its options, then runs the calculator on the
+// terminal it finds.
 #include <clocale>
+#include <cstdio>
 
 #include "legwise/calculator/control.hpp"
+#include "legwise/calculator/results.hpp"
 #include "legwise/terminal/tty.hpp"
+#include "options.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+  const legwise::Options options = legwise::parseOptions(argc, argv);
+  switch (options.action) {
+    case legwise::Options::Action::Help:
+      std::fputs(legwise::helpText().c_str(), stdout);
+      return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    case legwise::Options::Action::Version:
+      std::fputs(legwise::versionText().c_str(), stdout);
+      return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    case legwise::Options::Action::Usage:
+      std::fprintf(stderr, "legwise2: %s\nTry 'legwise2 --help' for more information.\n",
+                   options.error.c_str());
+      return 2;
+    case legwise::Options::Action::Run:
+      break;
+  }
   std::setlocale(LC_CTYPE, "");
-  return legwise::runInTerminal([](legwise::Console& console) {
-    legwise::CycleState state;
-    legwise::runProgram(console, state);
-  });
+  legwise::RunOptions run;
+  run.results = options.results;
+  return legwise::runInTerminal(
+      [&](legwise::Console& console, const legwise::TextOut& out) {
+        legwise::CycleState state;
+        if (!options.results) legwise::runProgram(console, state);
+        legwise::ResultsWriter results(out);
+        console.observeAnswers(&results);
+        legwise::runProgram(console, state, &results);
+      },
+      run);
 }

@@ -136,9 +136,11 @@ void onFatal(int sig) {
   if (!ignored(sig)) installHandler(sig, onFatalSignal);
 }
 
+constexpr std::size_t kFileChunk = 65536;
+
 class TerminalHost : public ConsoleHost {
  public:
-  TerminalHost() { setUp(); }
+  explicit TerminalHost(RunOptions options) : options_(options) { setUp(); }
   ~TerminalHost() override { tearDown(); }
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -158,6 +160,11 @@ class TerminalHost : public ConsoleHost {
   // stdout is not a terminal. False, with the error told on stderr, when
   // some output could not be written.
   bool finish(const Screen& last);
+  // The program's text stream (the results).
+  void text(std::string_view bytes);
+  // Nothing is drawn and no screen is printed: the screen need not be built.
+  bool unseen() const { return drawFd_ < 0 && options_.results; }
+  bool drawn() const { return drawFd_ >= 0; }
 
  private:
   void setUp();
@@ -196,6 +203,8 @@ class TerminalHost : public ConsoleHost {
   int columns_ = 80;
   int rows_ = 25;
   int writeError_ = 0;  // errno of the first failed write
+  RunOptions options_;
+  std::string text_;  // the text stream, not yet written
 };
 
 void TerminalHost::setUp() {
@@ -210,7 +219,7 @@ void TerminalHost::setUp() {
   inTty_ = !dumb && isatty(STDIN_FILENO) == 1;
   outTty_ = !dumb && isatty(STDOUT_FILENO) == 1;
   keysFromTerminal_ = inTty_;
-  printAtExit_ = !outTty_;
+  printAtExit_ = !outTty_ && !options_.results;
   if (outTty_) {
     drawFd_ = STDOUT_FILENO;
   } else if (inTty_) {
@@ -361,8 +370,6 @@ bool TerminalHost::serviceSignals(const Screen& frame) {
   return brk;
 }
 
-constexpr std::size_t kFileChunk = 65536;
-
 Key TerminalHost::nextFileKey(const Screen& frame) {
   for (;;) {
     while (inputPos_ < input_.size()) {
@@ -470,6 +477,8 @@ bool TerminalHost::finish(const Screen& last) {
   if (!keysFromTerminal_ && gModesSaved) sys::flushInput(modesFd_);
   leaveModes();
   if (printAtExit_) send(STDOUT_FILENO, screenText(last));
+  if (!text_.empty()) send(STDOUT_FILENO, text_);
+  text_.clear();
   if (writeError_ != 0) {
     std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(writeError_));
     return false;
@@ -477,14 +486,28 @@ bool TerminalHost::finish(const Screen& last) {
   return true;
 }
 
+// Lines read from a file are written in large blocks; lines typed on the
+// keyboard as they come, for a reader at the other end of a pipe; lines for
+// the terminal itself wait until it is given back.
+void TerminalHost::text(std::string_view bytes) {
+  text_ += bytes;
+  if (outTty_) return;
+  if (keysFromTerminal_ || text_.size() >= kFileChunk) {
+    send(STDOUT_FILENO, text_);
+    text_.clear();
+  }
+}
+
 }  // namespace
 
-int runInTerminal(const std::function<void(Console&)>& program) {
-  TerminalHost host;
+int runInTerminal(const std::function<void(Console&, const TextOut&)>& program,
+                  RunOptions options) {
+  TerminalHost host(options);
   Console console(host);
+  const TextOut out = [&host](std::string_view bytes) { host.text(bytes); };
   int status = 0;
   try {
-    program(console);
+    program(console, out);
   } catch (const ProgramExit& e) {
     status = e.status;
   } catch (const std::exception& e) {
@@ -492,8 +515,14 @@ int runInTerminal(const std::function<void(Console&)>& program) {
     std::fprintf(stderr, "legwise2: %s\n", e.what());
     return 70;
   }
+  // Where the last screen is not printed, its message of an early end is
+  // told on stderr.
+  const bool endedEarly = status == 1;
   // Output that could not be written is a failed run.
   if (!host.finish(console.screen()) && status == 0) status = 1;
+  if (options.results && endedEarly && !host.drawn()) {
+    std::fputs("legwise2: Input past end of file\n", stderr);
+  }
   return status;
 }
 

@@ -109,6 +109,7 @@ case "$scenario" in
       waitFor "usable zone entries"
       if [ "$how" = exit ]; then keys "${road[@]}" n Enter; else kill -TERM "$(pidOfProgram)"; fi
       waitExit; sameModes
+      waitFor MARK  # tmux has read all the program wrote
       [ "$(tm display -p -t t '#{cursor_flag}#{wrap_flag}')" = 11 ] || fail "cursor or autowrap not back ($how)"
     done
     ;;
@@ -256,6 +257,30 @@ case "$scenario" in
     { head -c 1000000 /dev/zero | tr '\0' 1; printf '\n'; } | timeout 20 "$prog" > "$work/out"; st=$?
     [ "$st" = 1 ] || fail "status $st for a long line"
     grep -qF "Redo from start" "$work/out" || fail "a long line was not refused as a number"
+    ;;
+  results)
+    # Typed on the terminal: the screen as usual, the lines to the file...
+    start "$prog --results > $work/out"
+    waitFor "usable zone entries"
+    keys "${road[@]}"
+    waitFor "Again ?"
+    keys n Enter
+    waitExit; status 0; sameModes
+    [ "$(sed -n 2p "$work/out")" = $'10 30 p EST\t6 15 a PST\t2\t645\t10\t45\t\t\tlater' ] ||
+      fail "results to a file: $(cat "$work/out")"
+    # ...or, on the terminal itself, after the screen is given back.
+    tm kill-server 2>/dev/null
+    rm -f "$work/after" "$work/status"
+    start "$prog --results"
+    waitFor "usable zone entries"
+    keys "${road[@]}"
+    waitFor "Again ?"
+    capture; grep -qF "outcome" "$work/pane" && fail "results shown before the end"
+    keys n Enter
+    waitExit; status 0; sameModes
+    waitFor MARK
+    grep -qF "10 hours  45  minutes" "$work/pane" || fail "the last screen is gone"
+    grep -qE '^10 30 p EST\s+6 15 a PST\s+2\s+645\s+10\s+45 ' "$work/pane" || fail "no results line"
     ;;
   *) fail "unknown scenario" ;;
 esac

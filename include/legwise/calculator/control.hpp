@@ -8,11 +8,19 @@
 
 namespace legwise {
 
+// Told of every cycle that reaches the duration stage: for a duration once
+// it is shown, for a rejected end before the notice's pause.
+class CycleObserver {
+ public:
+  virtual ~CycleObserver() = default;
+  virtual void durationReached(const CycleState& state, EndOrder order) = 0;
+};
+
 void startUp(Console& con, CycleState& state);
 void showLegend(Console& con);
-CycleStep runCycle(Console& con, CycleState& state);
+CycleStep runCycle(Console& con, CycleState& state, CycleObserver* observer = nullptr);
 void askAgain(Console& con, CycleState& state);
 // Start-up and cycles until the answer "N"; leaves through endProgram.
-[[noreturn]] void runProgram(Console& con, CycleState& state);
+[[noreturn]] void runProgram(Console& con, CycleState& state, CycleObserver* observer = nullptr);
 
 }  // namespace legwise

@@ -28,12 +28,21 @@ struct ProgramExit {
   int status;
 };
 
+// Told of every line that readNumber or readText accepts, with the place of
+// the call's first prompt: a script's view of the answers, as typed.
+class AnswerObserver {
+ public:
+  virtual ~AnswerObserver() = default;
+  virtual void answered(int row, int column, std::string_view line) = 0;
+};
+
 class Console {
  public:
   explicit Console(ConsoleHost& keys) : keys_(keys) {}
 
   const Screen& screen() const { return screen_; }
   Screen& screen() { return screen_; }
+  void observeAnswers(AnswerObserver* observer) { observer_ = observer; }
 
   void setTextMode();
   void setColours(int foreground, int background, int border);
@@ -98,6 +107,7 @@ class Console {
 
   Screen screen_;
   ConsoleHost& keys_;
+  AnswerObserver* observer_ = nullptr;
 };
 
 }  // namespace legwise

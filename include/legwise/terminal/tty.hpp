@@ -5,13 +5,25 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "legwise/console/console.hpp"
 
 namespace legwise {
 
+struct RunOptions {
+  // stdout takes the program's text stream instead of the last screen.
+  bool results = false;
+};
+
+// The program's own text output, which the host puts where it belongs:
+// to stdout as it comes, or, where stdout is the terminal drawn on, after
+// the terminal is given back.
+using TextOut = std::function<void(std::string_view)>;
+
 // Runs the program on the process's standard input and output and returns
 // the exit status.
-int runInTerminal(const std::function<void(Console&)>& program);
+int runInTerminal(const std::function<void(Console&, const TextOut&)>& program,
+                  RunOptions options = {});
 
 }  // namespace legwise

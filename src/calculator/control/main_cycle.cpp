@@ -34,13 +34,20 @@ void showLegend(Console& con) {
                 ItemEnding::NewLine);
 }
 
-CycleStep runCycle(Console& con, CycleState& state) {
+CycleStep runCycle(Console& con, CycleState& state, CycleObserver* observer) {
   con.clearScreen();
   showLegend(con);
   if (enterStartTime(con, state) == CycleStep::Restart) return CycleStep::Restart;
   askEndingDay(con, state);
   if (enterEndTime(con, state) == CycleStep::Restart) return CycleStep::Restart;
-  return runDurationStage(con, state);
+  if (observer == nullptr) return runDurationStage(con, state);
+  // A rejected end is told before the notice waits for its pause, so that
+  // input ending there loses nothing; a duration once it is computed.
+  const EndOrder order = compareEnd(state);
+  if (order != EndOrder::Later) observer->durationReached(state, order);
+  const CycleStep step = runDurationStage(con, state);
+  if (order == EndOrder::Later) observer->durationReached(state, order);
+  return step;
 }
 
 void askAgain(Console& con, CycleState& state) {
@@ -53,11 +60,11 @@ void askAgain(Console& con, CycleState& state) {
   }
 }
 
-void runProgram(Console& con, CycleState& state) {
+void runProgram(Console& con, CycleState& state, CycleObserver* observer) {
   startUp(con, state);
   for (;;) {
     con.clearScreen();
-    if (runCycle(con, state) == CycleStep::Restart) continue;
+    if (runCycle(con, state, observer) == CycleStep::Restart) continue;
     askAgain(con, state);
     if (state.againAnswer == "N"sv) con.endProgram(0);
   }

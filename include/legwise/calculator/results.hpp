@@ -1,0 +1,35 @@
+// The results stream for scripts: a header, then one tab-separated line for
+// every cycle that reaches the duration stage, with the answers as typed and
+// each value as the screen shows it (number display format, trimmed), or an
+// empty field where the screen shows nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "legwise/calculator/control.hpp"
+#include "legwise/console/console.hpp"
+
+namespace legwise {
+
+inline constexpr std::string_view kResultsHeader =
+    "start\tend\tday\tdif\thrs\tmins\tdays\tdayhrs\toutcome\n";
+
+class ResultsWriter : public AnswerObserver, public CycleObserver {
+ public:
+  // Lines go to `out` as they are made, the header first.
+  explicit ResultsWriter(std::function<void(std::string_view)> out);
+
+  void answered(int row, int column, std::string_view line) override;
+  void durationReached(const CycleState& state, EndOrder order) override;
+
+ private:
+  // The answers of the two forms, in the order hour, minute, a/p, zone.
+  std::string start_[4];
+  std::string end_[4];
+  std::string line_;
+  std::function<void(std::string_view)> out_;
+};
+
+}  // namespace legwise

@@ -1,0 +1,92 @@
+// The results stream. The answers are known by where their prompts stand on
+// the form (each field has a place of its own; an answer asked again at its
+// place replaces the one before), the values are taken from the CycleState
+// the stages left, in the same number display format the screen uses, and
+// shown or left empty by the same conditions as the result columns.
+#include "legwise/calculator/results.hpp"
+
+#include "legwise/console/number_format.hpp"
+
+namespace legwise {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void appendNumber(std::string& out, float value) {
+  char text[kMaxNumberText];
+  out += trimmed(std::string_view(text, formatNumber(value, text)));
+}
+
+// The field of a time form whose prompt stands at this column of its row.
+int fieldAt(int column) {
+  switch (column) {
+    case 1:
+      return 0;  // hour
+    case 7:
+      return 1;  // minute
+    case 12:
+      return 2;  // a/p
+    case 16:
+      return 3;  // zone
+    default:
+      return -1;
+  }
+}
+
+void appendAnswers(std::string& out, const std::string (&answers)[4]) {
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) out += ' ';
+    out += answers[i];
+  }
+}
+
+}  // namespace
+
+ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(std::move(out)) {
+  out_(kResultsHeader);
+}
+
+void ResultsWriter::answered(int row, int column, std::string_view line) {
+  // Start form on row 5, end form on row 4; other prompts are not answers
+  // of a time.
+  std::string* answers = row == 5 ? start_ : row == 4 ? end_ : nullptr;
+  const int field = fieldAt(column);
+  if (answers == nullptr || field < 0) return;
+  answers[field].assign(trimmed(line));
+}
+
+void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
+  line_.clear();
+  appendAnswers(line_, start_);
+  line_ += '\t';
+  appendAnswers(line_, end_);
+  line_ += '\t';
+  appendNumber(line_, state.day2);
+  line_ += '\t';
+  if (order == EndOrder::Later) {
+    appendNumber(line_, state.dif);
+    line_ += '\t';
+    if (state.dif > 59.0F) appendNumber(line_, state.hrs);
+    line_ += '\t';
+    appendNumber(line_, state.mins);
+    line_ += '\t';
+    if (state.hrs > 24.0F) {
+      appendNumber(line_, state.days);
+      line_ += '\t';
+      appendNumber(line_, state.hoursOfDay);
+    } else {
+      line_ += '\t';
+    }
+    line_ += "\tlater\n";
+  } else {
+    line_ += order == EndOrder::Same ? "\t\t\t\t\tsame\n" : "\t\t\t\t\tearlier\n";
+  }
+  out_(line_);
+}
+
+}  // namespace legwise

@@ -1,0 +1,87 @@
+// Command-line options. Long options may be shortened to any unambiguous
+// prefix, and short ones grouped (-hV), as getopt_long allows; the messages
+// are the program's own, named "legwise2" whatever the path it was run by.
+#include "options.hpp"
+
+#include <getopt.h>
+
+namespace legwise {
+
+namespace {
+constexpr int kResults = 256;
+}  // namespace
+
+Options parseOptions(int argc, char** argv) {
+  static const struct option kLong[] = {{"help", no_argument, nullptr, 'h'},
+                                        {"version", no_argument, nullptr, 'V'},
+                                        {"results", no_argument, nullptr, kResults},
+                                        {nullptr, 0, nullptr, 0}};
+  Options options;
+  opterr = 0;
+  optind = 1;
+  for (;;) {
+    const int c = getopt_long(argc, argv, "+hV", kLong, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'h':
+        options.action = Options::Action::Help;
+        return options;
+      case 'V':
+        options.action = Options::Action::Version;
+        return options;
+      case kResults:
+        options.results = true;
+        break;
+      default: {
+        const std::string given = argv[optind - 1];
+        options.action = Options::Action::Usage;
+        if (given.rfind("--", 0) != 0) {
+          options.error = "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+        } else if (optopt != 0 && given.find('=') != std::string::npos) {
+          options.error =
+              "option '" + given.substr(0, given.find('=')) + "' doesn't allow an argument";
+        } else {
+          options.error = "unrecognized option '" + given + "'";
+        }
+        return options;
+      }
+    }
+  }
+  if (optind < argc) {
+    options.action = Options::Action::Usage;
+    options.error = "extra operand '" + std::string(argv[optind]) + "'";
+  }
+  return options;
+}
+
+std::string helpText() {
+  return R"(Usage: legwise2 [OPTION]...
+How long an interval lasts between two local clock times in different time
+zones, the end optionally on a later day: the length of a flight. Answer
+each prompt of the 80x25 form (hour, minute, a or p, zone; the ending day;
+the end time) and press Enter.
+
+Options:
+      --results    write one tab-separated line per result to stdout
+                   (start, end, day, dif, hrs, mins, days, dayhrs,
+                   outcome) instead of the last screen
+  -h, --help       show this help and exit
+  -V, --version    show the version and exit
+
+Keys: Left, Right, Home, End, Backspace, Del, Ins (insert mode), Esc (erase
+the answer), Enter (take it), Ctrl+C (break).
+Zones: ADT AST EDT EST CDT CST MDT MST PDT PST HST, in capitals or small
+letters, or a signed number of hours.
+Keys may come from a file or pipe, one answer a line.
+
+Exit status: 0 after the answer N and after a break; 1 when the input ends
+while an answer is read, or the output cannot be written; 2 for a wrong
+command line.
+)";
+}
+
+std::string versionText() {
+  return "legwise2 " LEGWISE_VERSION "\n";
+}
+
+}  // namespace legwise

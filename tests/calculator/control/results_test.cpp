@@ -1,0 +1,168 @@
+// The results stream against the screen: many generated runs (flights,
+// same and earlier ends, refused zones, re-asked fields, later days,
+// fractional minutes), each run twice, once for its screens and once for its
+// lines. Every field of every line must be what the screen shows at its
+// place when the cycle waits at the Again prompt or the notice's pause, and
+// every empty field a place the screen leaves blank.
+#include "legwise/calculator/results.hpp"
+
+#include <random>
+
+#include "legwise/calculator/control.hpp"
+#include "support/support.hpp"
+
+namespace legwise {
+namespace {
+
+// Keys for many cycles. After every cycle "0" and "y": at the Again prompt
+// the "0" is asked again and the "y" starts a new cycle; at the pause of a
+// rejection notice the "0" is taken and the "y" is refused at the next hour
+// prompt, which asks again at its place. Either way the next cycle follows.
+std::string generate(unsigned seed, int cycles) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const char* zones[] = {"EST", "pst", "HST", "+3", "-5", "cdt", "0", "+12", "-12", "ADT", "+9"};
+  auto pad = [&](const std::string& s) {
+    return pick(0, 5) == 0 ? std::string(static_cast<std::size_t>(pick(1, 2)), ' ') + s + " " : s;
+  };
+  auto time = [&](const std::string& zone) {
+    std::string keys;
+    if (pick(0, 6) == 0) keys += std::to_string(pick(13, 30)) + "\n";  // asked again
+    keys += pad(std::to_string(pick(1, 12))) + "\n";
+    if (pick(0, 8) == 0) keys += "75\n";  // asked again
+    keys += pad(pick(0, 8) == 0 ? std::to_string(pick(0, 58)) + ".5" : std::to_string(pick(0, 59)));
+    keys += "\n";
+    if (pick(0, 8) == 0) keys += "x\n";  // asked again
+    keys += (pick(0, 1) == 0 ? (pick(0, 3) == 0 ? "P" : "p") : "a") + std::string("\n");
+    return keys + pad(zone) + "\n";
+  };
+  std::string keys;
+  for (int c = 0; c < cycles; ++c) {
+    if (pick(0, 10) == 0) keys += time("XYZ");  // refused: the form starts afresh, no line
+    const std::string start = time(zones[pick(0, 10)]);
+    keys += start;
+    const int kind = pick(0, 9);
+    if (kind == 0) {
+      keys += "1\n" + start;  // the same time: the "same" notice
+    } else {
+      if (kind == 1) keys += "400\n";  // a day asked again
+      keys += std::to_string(kind == 2 ? 1 : pick(2, kind == 3 ? 365 : 3)) + "\n";
+      keys += time(zones[pick(0, 10)]);
+    }
+    keys += "0\ny\n";
+  }
+  return keys;
+}
+
+// The screens at each wait of an Again prompt or a notice's pause, in order.
+struct FrameRecorder : ScriptedKeys {
+  using ScriptedKeys::ScriptedKeys;
+  Key readKey(const Screen& frame) override {
+    // The first wait of each Again prompt: nothing typed after it yet.
+    const bool again =
+        frame.cursorRow() == 11 && frame.cursorColumn() == 73 && frame.at(11, 73).ch == ' ';
+    const bool pause = frame.cursorRow() == 20 && frame.cursorColumn() == 2;
+    if (again || pause) frames.push_back(frame);
+    return ScriptedKeys::readKey(frame);
+  }
+  std::vector<Screen> frames;
+};
+
+std::vector<std::string> split(const std::string& text, char by) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(by); at != std::string::npos; at = text.find(by, from)) {
+    parts.push_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
+// The number as the screen writes it: its sign position, then a blank.
+std::string asWritten(const std::string& field) {
+  return (field[0] == '-' ? field : " " + field) + " ";
+}
+
+void expectShownAt(const Screen& s, int row, int column, const std::string& field) {
+  const std::string text = asWritten(field);
+  EXPECT_EQ(s.text(row).substr(static_cast<std::size_t>(column - 1), text.size()), text)
+      << "row " << row << " column " << column;
+}
+
+void expectBlankAt(const Screen& s, int row, int column, std::size_t width) {
+  EXPECT_EQ(s.text(row).substr(static_cast<std::size_t>(column - 1), width),
+            std::string(width, ' '))
+      << "row " << row << " column " << column;
+}
+
+// The header and the lines of a run, with the screens it waited on.
+std::vector<std::string> resultLines(const std::string& input, std::vector<Screen>* frames) {
+  std::string text;
+  FrameRecorder recorder(typed(input));
+  recorder.redirectedFlag = true;
+  ResultsWriter writer([&](std::string_view s) { text += s; });
+  CycleState state;
+  runHeadless(recorder, [&](Console& con) {
+    con.observeAnswers(&writer);
+    runProgram(con, state, &writer);
+  });
+  if (frames != nullptr) *frames = recorder.frames;
+  return split(text, '\n');
+}
+
+TEST(Results, EveryFieldIsWhatTheScreenShows) {
+  std::map<std::string, int> seen;  // the kinds of line met, so the runs cover them
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<Screen> frames;
+    const std::vector<std::string> got = resultLines(generate(seed, 12), &frames);
+    ASSERT_EQ(got.front() + "\n", kResultsHeader);
+    ASSERT_GE(got.size(), 2U);
+    ASSERT_EQ(got.back(), "");
+    const std::size_t count = got.size() - 2;
+    ASSERT_EQ(count, frames.size());
+    ASSERT_GE(count, 10U);
+    for (std::size_t i = 0; i < count; ++i) {
+      SCOPED_TRACE("line " + got[i + 1]);
+      const std::vector<std::string> f = split(got[i + 1], '\t');
+      ASSERT_EQ(f.size(), 9U);
+      const Screen& s = frames[i];
+      ++seen[f[8]];
+      if (f[8] == "later" && f[4].empty()) ++seen["no hours"];
+      if (!f[6].empty()) ++seen["days"];
+      if (f[5].find('.') != std::string::npos) ++seen["fraction"];
+      if (f[0].find('P') != std::string::npos) ++seen["capital P"];
+      expectShownAt(s, 1, 56, f[2]);
+      if (f[8] == "later") {
+        expectShownAt(s, 4, 56, f[3]);
+        if (f[4].empty()) {
+          expectBlankAt(s, 3, 65, 4);
+        } else {
+          expectShownAt(s, 4, 65, f[4]);
+        }
+        expectShownAt(s, 5, 70, f[5]);
+        if (f[6].empty()) {
+          ASSERT_TRUE(f[7].empty());
+          expectBlankAt(s, 7, 64, 16);
+          expectBlankAt(s, 8, 64, 16);
+        } else {
+          expectShownAt(s, 7, 64, f[6]);
+          expectShownAt(s, 8, 64, f[7]);
+        }
+        expectShownAt(s, 11, 29, f[4].empty() ? "0" : f[4]);
+      } else {
+        for (int k = 3; k <= 7; ++k) EXPECT_EQ(f[static_cast<std::size_t>(k)], "");
+        const bool same = s.text(12).find("the same") != std::string::npos;
+        EXPECT_EQ(f[8], same ? "same" : "earlier");
+        EXPECT_NE(s.text(11).find("You have entered an ending time"), std::string::npos);
+      }
+    }
+  }
+  for (const char* kind : {"later", "same", "earlier", "days", "fraction", "capital P"}) {
+    EXPECT_GT(seen[kind], 2) << kind;
+  }
+}
+
+}  // namespace
+}  // namespace legwise

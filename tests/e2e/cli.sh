@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The command line: each option, a bad option, an operand (stdout, stderr,
+# status); and the results stream against expected files (flights, the two
+# notices, a refused zone, answers asked again, later days, input that ends
+# early).
+#   usage: cli.sh PROGRAM VERSION
+set -u
+prog=$1
+version=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# args | status | stdout's first line ('' for none) | stderr's first line ('' for none)
+while IFS='|' read -r args want out err; do
+  # shellcheck disable=SC2086
+  "$prog" $args < /dev/null > "$work/out" 2> "$work/err"; st=$?
+  [ "$st" = "$want" ] || fail "'$args': status $st, wanted $want"
+  [ "$(head -1 "$work/out")" = "$out" ] || fail "'$args': stdout '$(head -1 "$work/out")'"
+  [ "$(head -1 "$work/err")" = "$err" ] || fail "'$args': stderr '$(head -1 "$work/err")'"
+  if [ "$want" = 2 ]; then
+    [ "$(sed -n 2p "$work/err")" = "Try 'legwise2 --help' for more information." ] ||
+      fail "'$args': no pointer to --help"
+  fi
+done < <(sed "s/@VERSION@/$version/" <<'TABLE'
+--help|0|Usage: legwise2 [OPTION]...|
+-h|0|Usage: legwise2 [OPTION]...|
+--he|0|Usage: legwise2 [OPTION]...|
+--version|0|legwise2 @VERSION@|
+-V|0|legwise2 @VERSION@|
+--results --version|0|legwise2 @VERSION@|
+--bogus|2||legwise2: unrecognized option '--bogus'
+-x|2||legwise2: invalid option -- 'x'
+--help=yes|2||legwise2: option '--help' doesn't allow an argument
+legs.txt|2||legwise2: extra operand 'legs.txt'
+-- -h|2||legwise2: extra operand '-h'
+--results|1|start	end	day	dif	hrs	mins	days	dayhrs	outcome|legwise2: Input past end of file
+TABLE
+)
+"$prog" --help | grep -q -- '--results' || fail "--help does not name --results"
+"$prog" --help > /dev/full 2>/dev/null && fail "--help to /dev/full reported success"
+
+for keys in "$here"/results/*.keys; do
+  name=$(basename "$keys" .keys)
+  "$prog" --results < "$keys" > "$work/$name.tsv" 2> "$work/err"; st=$?
+  diff "$here/results/$name.tsv" "$work/$name.tsv" > "$work/diff" || { fail "$name differs"; cat "$work/diff"; }
+  if [ "$name" = ends-early ]; then
+    [ "$st" = 1 ] || fail "$name: status $st"
+    [ "$(cat "$work/err")" = "legwise2: Input past end of file" ] || fail "$name: stderr $(cat "$work/err")"
+  else
+    [ "$st" = 0 ] || fail "$name: status $st"
+    [ -s "$work/err" ] && fail "$name: stderr $(cat "$work/err")"
+  fi
+done
+# Without options, the program is as it always was.
+printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" | diff - "$here/road.txt" > /dev/null ||
+  fail "the screen mode changed"
+[ "$failed" = 0 ] && echo "cli: ok"
+exit "$failed"
