@@ -22,6 +22,7 @@ profile: prereqs
 	  rm -rf build-train/profile; \
 	  python3 scripts/training_keys.py > build-train/training.txt; \
 	  ./build-train/legwise2 < build-train/training.txt > /dev/null || { echo "the training run failed"; exit 1; }; \
+	  ./build-train/legwise2 --results < build-train/training.txt > /dev/null || { echo "the training run failed"; exit 1; }; \
 	  touch build-train/profile.stamp; \
 	fi
 

@@ -504,6 +504,7 @@ int runInTerminal(const std::function<void(Console&, const TextOut&)>& program,
                   RunOptions options) {
   TerminalHost host(options);
   Console console(host);
+  console.screen().setUnseen(host.unseen());
   const TextOut out = [&host](std::string_view bytes) { host.text(bytes); };
   int status = 0;
   try {
