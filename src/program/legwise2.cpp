@@ -1,11 +1,16 @@
 // legwise2: how long an interval lasts between two local clock times in
 // different time zones. Reads its options, then runs the calculator on the
 // terminal it finds.
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "legwise/calculator/control.hpp"
 #include "legwise/calculator/results.hpp"
+#include "legwise/terminal/plain.hpp"
 #include "legwise/terminal/tty.hpp"
 #include "options.hpp"
 
@@ -26,15 +31,21 @@ int main(int argc, char** argv) {
       break;
   }
   std::setlocale(LC_CTYPE, "");
+  const auto program = [&](legwise::Console& console, const legwise::TextOut& out) {
+    legwise::CycleState state;
+    if (!options.results) legwise::runProgram(console, state);
+    legwise::ResultsWriter results(out);
+    console.observeAnswers(&results);
+    legwise::runProgram(console, state, &results);
+  };
+  // A dumb terminal that someone types at or reads gets plain lines; with
+  // both sides redirected the program prints its last screen as always.
+  const char* term = std::getenv("TERM");
+  const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  if (options.plain || (dumb && (isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1))) {
+    return legwise::runPlain(program);
+  }
   legwise::RunOptions run;
   run.results = options.results;
-  return legwise::runInTerminal(
-      [&](legwise::Console& console, const legwise::TextOut& out) {
-        legwise::CycleState state;
-        if (!options.results) legwise::runProgram(console, state);
-        legwise::ResultsWriter results(out);
-        console.observeAnswers(&results);
-        legwise::runProgram(console, state, &results);
-      },
-      run);
+  return legwise::runInTerminal(program, run);
 }

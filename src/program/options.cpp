@@ -9,12 +9,14 @@ namespace legwise {
 
 namespace {
 constexpr int kResults = 256;
+constexpr int kPlain = 257;
 }  // namespace
 
 Options parseOptions(int argc, char** argv) {
   static const struct option kLong[] = {{"help", no_argument, nullptr, 'h'},
                                         {"version", no_argument, nullptr, 'V'},
                                         {"results", no_argument, nullptr, kResults},
+                                        {"plain", no_argument, nullptr, kPlain},
                                         {nullptr, 0, nullptr, 0}};
   Options options;
   opterr = 0;
@@ -31,6 +33,9 @@ Options parseOptions(int argc, char** argv) {
         return options;
       case kResults:
         options.results = true;
+        break;
+      case kPlain:
+        options.plain = true;
         break;
       default: {
         const std::string given = argv[optind - 1];
@@ -65,6 +70,9 @@ Options:
       --results    write one tab-separated line per result to stdout
                    (start, end, day, dif, hrs, mins, days, dayhrs,
                    outcome) instead of the last screen
+      --plain      plain lines of text, no escape sequences: for screen
+                   readers and dumb terminals (the default when TERM is
+                   dumb)
   -h, --help       show this help and exit
   -V, --version    show the version and exit
 

@@ -282,6 +282,39 @@ case "$scenario" in
     grep -qF "10 hours  45  minutes" "$work/pane" || fail "the last screen is gone"
     grep -qE '^10 30 p EST\s+6 15 a PST\s+2\s+645\s+10\s+45 ' "$work/pane" || fail "no results line"
     ;;
+  plain)
+    # Plain lines from files: the transcripts as expected, no escape byte.
+    for name in road refusals; do
+      "$prog" --plain < "$here/plain/$name.keys" > "$work/out"; st=$?
+      [ "$st" = 0 ] || fail "$name: status $st"
+      diff "$here/plain/$name.txt" "$work/out" || fail "$name transcript differs"
+    done
+    # TERM=dumb on a terminal, typed key by key: the prompts as lines, the
+    # result as a line of text, and not one escape byte on the wire.
+    TERM_FOR_TEST=dumb start "$prog"
+    tm pipe-pane -t t -o "cat >> $work/wire"
+    waitFor "numbers ok"
+    for answer in 10 30 p EST 2 6 15 a PST; do
+      for ((i = 0; i < ${#answer}; i++)); do tm send-keys -t t -l "${answer:i:1}"; done
+      tm send-keys -t t Enter
+      sleep 0.05
+    done
+    waitFor "Again ?"
+    grep -qxF "10 hours  45  minutes              Again ?" "$work/pane" || fail "no result line"
+    grep -qxF "Hour" "$work/pane" || fail "no field label"
+    keys n Enter
+    waitExit; status 0; sameModes
+    grep -q $'\e' "$work/wire" && fail "an escape byte on the wire"
+    # Ctrl+C breaks at once, with status 0.
+    tm kill-server 2>/dev/null; rm -f "$work/after" "$work/status"
+    TERM_FOR_TEST=dumb start "$prog"
+    waitFor "numbers ok"
+    keys 12 Enter
+    waitFor "min"
+    keys C-c
+    waitFor "*Break*"
+    waitExit; status 0; sameModes
+    ;;
   *) fail "unknown scenario" ;;
 esac
 echo "ok [$scenario]"
