@@ -33,14 +33,14 @@ struct Child {
   int fd = -1;
 };
 
-Child spawn(const std::vector<std::string>& argv) {
+Child spawn(const std::vector<std::string>& argv, const char* term = "xterm-256color") {
   struct winsize ws {};
   ws.ws_row = 25;
   ws.ws_col = 80;
   Child c;
   c.pid = forkpty(&c.fd, nullptr, nullptr, &ws);
   if (c.pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term, 1);
     setenv("LANG", "C.UTF-8", 1);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -130,8 +130,9 @@ void stop(Child& c) {
 }
 
 // Cells that change from frame to frame in the same cycle, run headless; the
-// first frame counts all 2000 cells.
-long changedCells(const std::string& input) {
+// first frame counts all 2000 cells, or with `blankFree` only those that are
+// not the cleared screen's blank (a terminal with bce erases to it).
+long changedCells(const std::string& input, bool blankFree = false) {
   struct Recorder : legwise::ScriptedKeys {
     using ScriptedKeys::ScriptedKeys;
     legwise::Key readKey(const legwise::Screen& frame) override {
@@ -146,9 +147,14 @@ long changedCells(const std::string& input) {
   long cells = 0;
   const legwise::Screen* prev = nullptr;
   for (const auto& f : keys.frames) {
+    const legwise::Cell blank = f.at(legwise::kRows, legwise::kColumns);
     for (int row = 1; row <= legwise::kRows; ++row) {
       for (int col = 1; col <= legwise::kColumns; ++col) {
-        if (prev == nullptr || !(prev->at(row, col) == f.at(row, col))) ++cells;
+        if (prev == nullptr) {
+          if (!blankFree || !(f.at(row, col) == blank)) ++cells;
+        } else if (!(prev->at(row, col) == f.at(row, col))) {
+          ++cells;
+        }
       }
     }
     prev = &f;
@@ -209,24 +215,35 @@ int main(int argc, char** argv) {
     stop(c);
   }
 
-  const std::string road = "10\r30\rp\rEST\r2\r6\r15\ra\rPST\r";
-  Child c = spawn({program});
-  std::string bytes = readUntil(c.fd, "numbers ok");
-  const std::size_t firstFrameBytes = bytes.size();
-  for (char ch : road) {
-    send(c.fd, std::string(1, ch));
-    bytes += drain(c.fd, 20);
-  }
-  bytes += readUntil(c.fd, "Again");
-  send(c.fd, "n\r");
-  bytes += readUntil(c.fd, "\x1b[?25h");
-  waitpid(c.pid, nullptr, 0);
-  close(c.fd);
-  const long cells = changedCells("10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n");
+  // The road of one cycle, typed key by key, on both kinds of terminal.
+  struct Road {
+    std::size_t bytes, firstFrameBytes;
+  };
+  auto road = [&](const char* term) {
+    const std::string keys = "10\r30\rp\rEST\r2\r6\r15\ra\rPST\r";
+    Child c = spawn({program}, term);
+    std::string bytes = readUntil(c.fd, "numbers ok");
+    const std::size_t first = bytes.size();
+    for (char ch : keys) {
+      send(c.fd, std::string(1, ch));
+      bytes += drain(c.fd, 20);
+    }
+    bytes += readUntil(c.fd, "Again");
+    send(c.fd, "n\r");
+    bytes += readUntil(c.fd, "\x1b[?25h");
+    waitpid(c.pid, nullptr, 0);
+    close(c.fd);
+    return Road{bytes.size(), first};
+  };
+  const Road xterm = road("xterm-256color");
+  const Road tmux = road("tmux-256color");
+  const std::string cycle = "10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n";
+  const long cells = changedCells(cycle);
+  const long bceCells = changedCells(cycle, true);
   const long laterCells = cells - 2000;
 
   // Bytes per typed character, latency and idle CPU at the hour prompt.
-  c = spawn({program});
+  Child c = spawn({program});
   readUntil(c.fd, "numbers ok");
   drain(c.fd, 50);
   std::size_t typedBytes = 0;
@@ -251,12 +268,15 @@ int main(int argc, char** argv) {
   stop(cat);
 
   std::printf("time to the first frame:        %.1f ms (best of 5)\n", firstFrameMs);
-  std::printf("first frame:                    %zu bytes\n", firstFrameBytes);
-  std::printf("one whole cycle:                %zu bytes for %ld changed cells (%.2fx)\n",
-              bytes.size(), cells, static_cast<double>(bytes.size()) / cells);
-  std::printf("  after the first frame:        %zu bytes for %ld changed cells (%.2fx)\n",
-              bytes.size() - firstFrameBytes, laterCells,
-              static_cast<double>(bytes.size() - firstFrameBytes) / laterCells);
+  std::printf(
+      "xterm-256color (bce), one cycle: %zu bytes for %ld changed cells, the blue\n"
+      "  background free (%.2fx; goal 1.5x); first frame %zu bytes\n",
+      xterm.bytes, bceCells, static_cast<double>(xterm.bytes) / bceCells, xterm.firstFrameBytes);
+  std::printf(
+      "tmux-256color (no bce), one cycle: %zu bytes; after the first paint of %zu\n"
+      "  bytes, %zu for %ld changed cells (%.2fx; goal 1.5x)\n",
+      tmux.bytes, tmux.firstFrameBytes, tmux.bytes - tmux.firstFrameBytes, laterCells,
+      static_cast<double>(tmux.bytes - tmux.firstFrameBytes) / laterCells);
   std::printf("bytes per typed character:      %.2f (%d characters)\n",
               static_cast<double>(typedBytes) / typedCount, typedCount);
   std::printf("key-to-echo latency (median):   %.1f us; cat: %.1f us (%.2fx)\n", programEcho,

@@ -4,6 +4,8 @@ set -e
 cd "$(dirname "$0")/.."
 echo "== terminal (pty, 80x25)"
 ./build/pty_bench ./build/legwise2
+echo "== start-up"
+scripts/startup_bench.sh
 echo "== batch"
 scripts/batch_bench.sh
 echo "== pieces (Google Benchmark)"

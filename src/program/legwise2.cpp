@@ -3,7 +3,6 @@
 // terminal it finds.
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +29,6 @@ int main(int argc, char** argv) {
     case legwise::Options::Action::Run:
       break;
   }
-  std::setlocale(LC_CTYPE, "");
   const auto program = [&](legwise::Console& console, const legwise::TextOut& out) {
     legwise::CycleState state;
     if (!options.results) legwise::runProgram(console, state);

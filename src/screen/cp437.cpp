@@ -90,11 +90,17 @@ void appendGlyph(std::string& out, std::uint8_t code, bool utf8) {
 
 std::string screenText(const Screen& screen) {
   std::string out;
+  out.reserve(kRows * (kColumns + 1));
   for (int r = 1; r <= kRows; ++r) {
-    const std::string row = screen.text(r);
-    const auto end = row.find_last_not_of(' ');
-    for (std::size_t i = 0; end != std::string::npos && i <= end; ++i) {
-      appendGlyph(out, static_cast<std::uint8_t>(row[i]), true);
+    int end = kColumns;
+    while (end > 0 && screen.at(r, end).ch == ' ') --end;
+    for (int c = 1; c <= end; ++c) {
+      const std::uint8_t code = screen.at(r, c).ch;
+      if (code >= 32 && code < 127) {
+        out += static_cast<char>(code);  // nearly every cell: its glyph is itself
+      } else {
+        appendGlyph(out, code, true);
+      }
     }
     out += '\n';
   }

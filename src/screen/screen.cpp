@@ -11,6 +11,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
 
 namespace legwise {
 
@@ -19,22 +22,41 @@ namespace {
 constexpr std::uint32_t kAllRows = (1U << kRows) - 1;
 constexpr std::uint32_t kRow25 = 1U << (kRows - 1);
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define LEGWISE_WIDE_STORES __attribute__((target_clones("avx2", "default")))
-#else
-#define LEGWISE_WIDE_STORES
-#endif
-
 // Fills the rows whose bits are set, one word per cell: clearing is most of
 // what the screen model's memory sees, so where the processor has 32-byte
-// stores a clone of this loop uses them.
-LEGWISE_WIDE_STORES void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
+// stores a second build of this loop uses them.
+template <int>
+[[gnu::always_inline]] inline void fillRowsWith(Row* rows, std::uint32_t which,
+                                                std::uint32_t word) {
   for (; which != 0; which &= which - 1) {
     auto* cell = reinterpret_cast<unsigned char*>(rows[std::countr_zero(which)].data());
     for (std::size_t i = 0; i < kColumns; ++i)
       std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
   }
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    __has_include(<sys/platform/x86.h>)
+// The choice asks glibc, which knew the processor before main: the
+// compiler's own dispatch (target_clones) asks the processor again at every
+// start, and in a virtual machine each such question is slow.
+__attribute__((target("avx2"))) void fillRowsAvx2(Row* rows, std::uint32_t which,
+                                                  std::uint32_t word) {
+  fillRowsWith<1>(rows, which, word);
+}
+
+void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
+  if (CPU_FEATURE_ACTIVE(AVX2)) {
+    fillRowsAvx2(rows, which, word);
+  } else {
+    fillRowsWith<0>(rows, which, word);
+  }
+}
+#else
+void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
+  fillRowsWith<0>(rows, which, word);
+}
+#endif
 
 }  // namespace
 

@@ -21,6 +21,7 @@ TermCaps detectCaps(const char* term, bool noColor, bool utf8Locale) {
   if (term != nullptr && *term != '\0' && setupterm(term, 1, &err) == OK) {
     const int colours = tigetnum(const_cast<char*>("colors"));
     caps.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
     del_curterm(cur_term);
   }
   if (linuxConsole) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -164,6 +165,7 @@ bool PlainHost::finish(const Screen& last, const std::string& stream) {
 }  // namespace
 
 int runPlain(const std::function<void(Console&, const TextOut&)>& program) {
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   struct termios modes {};

@@ -21,24 +21,69 @@ void appendNumber(std::string& out, int n) {
   out += std::to_string(n);
 }
 
+int digits(int n) {
+  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// "ESC [ n X" for a count: the count is left out where it is 1.
+int countedLength(int n) {
+  return 3 + (n > 1 ? digits(n) : 0);
+}
+
+void appendCounted(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n > 1) appendNumber(out, n);
+  out += final;
+}
+
+// Bytes that take the cursor along its row from column `from` to `to`:
+// CUF, backspaces (one byte each) or CUB, or CR and CUF.
+std::string alongRow(int from, int to) {
+  std::string out;
+  if (to == from) return out;
+  std::string viaReturn = "\r";
+  if (to > 1) appendCounted(viaReturn, to - 1, 'C');
+  if (to > from) {
+    appendCounted(out, to - from, 'C');
+  } else if (from - to <= 3) {
+    out.assign(static_cast<std::size_t>(from - to), '\b');
+  } else {
+    appendCounted(out, from - to, 'D');
+  }
+  return viaReturn.size() < out.size() ? viaReturn : out;
+}
+
+// The cursor to (row, column) by the shortest of an absolute move (CUP) and
+// a relative one: up or down a few rows (CUU, CUD, or CR LF to the next
+// row's start), then along the row.
 void moveTo(std::string& out, TermView& v, int row, int column) {
   if (v.row == row && v.column == column) return;
-  if (v.row == row && v.column > 0 && column > v.column) {
-    const int gap = column - v.column;
-    out += "\x1b[";
-    if (gap > 1) appendNumber(out, gap);
-    out += 'C';
-  } else if (row == 1 && column == 1) {
-    out += "\x1b[H";
+  std::string best = "\x1b[";
+  if (row == 1 && column == 1) {
+    best += 'H';
   } else {
-    out += "\x1b[";
-    appendNumber(out, row);
+    appendNumber(best, row);
     if (column != 1) {
-      out += ';';
-      appendNumber(out, column);
+      best += ';';
+      appendNumber(best, column);
     }
-    out += 'H';
+    best += 'H';
   }
+  if (v.row > 0 && v.column > 0) {
+    std::string relative;
+    int from = v.column;
+    if (row == v.row + 1 && column < v.column) {
+      relative = "\r\n";  // LF never runs past row 25: no row below it is asked for
+      from = 1;
+    } else if (row < v.row) {
+      appendCounted(relative, v.row - row, 'A');
+    } else if (row > v.row) {
+      appendCounted(relative, row - v.row, 'B');
+    }
+    relative += alongRow(from, column);
+    if (relative.size() < best.size()) best = relative;
+  }
+  out += best;
   v.row = row;
   v.column = column;
 }
@@ -98,40 +143,115 @@ void appendShape(std::string& out, CursorShape shape, const TermCaps& caps) {
 
 }  // namespace
 
-std::string render(TermView& view, const Screen& next, const TermCaps& caps) {
-  std::string out;
-  if (!view.known) {
-    out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
-    view.cursorVisible = false;
-    view.penKnown = false;
-    view.row = 1;
-    view.column = 1;
-    for (int r = 1; r <= kRows; ++r) {
-      for (int c = 1; c <= kColumns; ++c) putCell(out, view, r, c, next.at(r, c), caps);
-    }
-    view.known = true;
-  } else {
-    for (int r = 1; r <= kRows; ++r) {
-      if (view.screen.row(r) == next.row(r)) continue;
-      for (int c = 1; c <= kColumns; ++c) {
-        const Cell& cell = next.at(r, c);
-        if (view.screen.at(r, c) == cell) continue;
-        // A short run of unchanged cells in the same pen is cheaper rewritten
-        // than skipped over with a cursor move.
-        if (view.row == r && view.column > 0 && view.column < c && c - view.column <= 3) {
-          bool cheap = true;
-          for (int k = view.column; k < c && cheap; ++k) {
-            const Cell& skipped = view.screen.at(r, k);
-            cheap = samePen(view, skipped, caps) && skipped.ch >= 32 && skipped.ch < 127;
-          }
-          if (cheap) {
-            for (int k = view.column; k < c; ++k)
-              putCell(out, view, r, k, view.screen.at(r, k), caps);
-          }
-        }
-        putCell(out, view, r, c, cell, caps);
+namespace {
+
+// Whether the terminal can make this cell by erasing: a blank, where erasing
+// fills in the current background or where there are no colours at all.
+bool erasable(const Cell& c, const TermCaps& caps) {
+  return c.ch == ' ' && (caps.bce || caps.colours == 0);
+}
+
+// The cells from column `from` of the row as the blank b: the view learns
+// them as the terminal now shows them.
+void markErased(TermView& v, int row, int from, int to, const Cell& b) {
+  for (int c = from; c <= to; ++c) v.screen.setCell(row, c, b);
+}
+
+// A frame the terminal knows nothing of: the whole screen erased in the
+// form's blank where the terminal can, or every cell written where it
+// cannot.
+void drawWhole(std::string& out, TermView& view, const Screen& next, const TermCaps& caps) {
+  out += "\x1b[?25l\x1b[?7l\x1b[0m";
+  view.cursorVisible = false;
+  view.penKnown = false;
+  view.row = 0;
+  view.column = 0;
+  const Cell blank = next.at(kRows, kColumns);
+  if (erasable(blank, caps)) {
+    setPen(out, view, blank, caps);
+    if (view.termRows == kRows && view.termColumns == kColumns) {
+      out += "\x1b[H\x1b[2J";
+      view.row = 1;
+      view.column = 1;
+    } else {
+      // A larger terminal keeps its own colours outside the form.
+      for (int r = 1; r <= kRows; ++r) {
+        moveTo(out, view, r, 1);
+        out += "\x1b[80X";
       }
     }
+    for (int r = 1; r <= kRows; ++r) markErased(view, r, 1, kColumns, blank);
+    view.known = true;
+    return;
+  }
+  out += "\x1b[H\x1b[2J";
+  view.row = 1;
+  view.column = 1;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) putCell(out, view, r, c, next.at(r, c), caps);
+  }
+  view.known = true;
+}
+
+// The changed cells of one row. A blank stretch to the row's end is erased
+// with EL (ECH on a wider terminal), a blank stretch inside the row with
+// ECH, where that is shorter than writing its changed cells.
+void drawRow(std::string& out, TermView& view, const Screen& next, int r, const TermCaps& caps) {
+  const Cell tail = next.at(r, kColumns);
+  int tailStart = kColumns + 1;
+  if (erasable(tail, caps)) {
+    while (tailStart > 1 && next.at(r, tailStart - 1) == tail) --tailStart;
+  }
+  for (int c = 1; c <= kColumns; ++c) {
+    const Cell& cell = next.at(r, c);
+    if (view.screen.at(r, c) == cell) continue;
+    if (erasable(cell, caps)) {
+      // The stretch of this blank from here, and how many of its cells change.
+      int end = c;
+      int changed = 0;
+      while (end <= kColumns && next.at(r, end) == cell) {
+        if (!(view.screen.at(r, end) == cell)) ++changed;
+        ++end;
+      }
+      const bool toEnd = c >= tailStart;
+      const int erase = toEnd && view.termColumns == kColumns ? 3 : countedLength(end - c);
+      if (changed > erase) {
+        moveTo(out, view, r, c);
+        setPen(out, view, cell, caps);
+        if (toEnd && view.termColumns == kColumns) {
+          out += "\x1b[K";
+        } else {
+          appendCounted(out, end - c, 'X');
+        }
+        markErased(view, r, c, end - 1, cell);
+        c = end - 1;
+        continue;
+      }
+    }
+    // A short run of unchanged cells in the same pen is cheaper rewritten
+    // than skipped over with a cursor move.
+    if (view.row == r && view.column > 0 && view.column < c &&
+        c - view.column <= countedLength(c - view.column)) {
+      bool cheap = true;
+      for (int k = view.column; k < c && cheap; ++k) {
+        const Cell& skipped = view.screen.at(r, k);
+        cheap = samePen(view, skipped, caps) && skipped.ch >= 32 && skipped.ch < 127;
+      }
+      if (cheap) {
+        for (int k = view.column; k < c; ++k) putCell(out, view, r, k, view.screen.at(r, k), caps);
+      }
+    }
+    putCell(out, view, r, c, cell, caps);
+  }
+}
+
+}  // namespace
+
+std::string render(TermView& view, const Screen& next, const TermCaps& caps) {
+  std::string out;
+  if (!view.known) drawWhole(out, view, next, caps);
+  for (int r = 1; r <= kRows; ++r) {
+    if (!(view.screen.row(r) == next.row(r))) drawRow(out, view, next, r, caps);
   }
 
   if (next.cursorVisible()) {

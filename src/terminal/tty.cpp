@@ -24,11 +24,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "legwise/screen/cp437.hpp"
@@ -192,10 +194,15 @@ class TerminalHost : public ConsoleHost {
   bool modesEntered_ = false;
   bool finished_ = false;
   TermCaps caps_;
-  TermView view_;
+  // What the terminal shows; made only where there is one to draw on, as a
+  // short run from a file need not touch its pages.
+  std::unique_ptr<TermView> view_;
   KeyDecoder decoder_;
   FileKeyDecoder fileDecoder_;
-  std::string input_;
+  // Bytes read from a file of keys. Not zeroed: a short run then touches
+  // only the pages it reads into.
+  std::unique_ptr<char[]> input_{new char[kFileChunk]};
+  std::size_t inputSize_ = 0;
   std::size_t inputPos_ = 0;
   bool inputEnded_ = false;
   bool bellPending_ = false;
@@ -211,8 +218,12 @@ void TerminalHost::setUp() {
   // A closed standard descriptor reads as /dev/null: an empty input, an
   // output that goes nowhere. Without this the pipe below could take its
   // number and the program would read its own signals as keys.
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);
+  // One poll asks after all three (a closed one answers POLLNVAL).
+  struct pollfd standard[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  if (sys::pollFor(standard, 3, 0) > 0) {
+    for (const struct pollfd& p : standard) {
+      if ((p.revents & POLLNVAL) != 0) open("/dev/null", O_RDWR);
+    }
   }
   const char* term = std::getenv("TERM");
   const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
@@ -229,8 +240,16 @@ void TerminalHost::setUp() {
   }
   modesFd_ = inTty_ ? STDIN_FILENO : drawFd_;
 
-  const char* codeset = nl_langinfo(CODESET);
-  const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  // The locale says only how the terminal's characters are encoded: it is
+  // loaded where there is a terminal to draw on and read keys from (the
+  // last screen printed to a file is UTF-8 in any locale), as loading it
+  // costs more than a short run from a file does.
+  bool utf8 = false;
+  if (drawFd_ >= 0) {
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  }
   // Only a terminal that is drawn on is asked what it can do: reading its
   // terminfo entry costs more than a short run from a file does.
   if (drawFd_ >= 0) {
@@ -296,7 +315,8 @@ void TerminalHost::enterModes() {
     if (!sys::setModes(modesFd_, raw)) sys::report("tcsetattr");
   }
   send(drawFd_, enterSequence());
-  view_.known = false;
+  if (!view_) view_ = std::make_unique<TermView>();
+  view_->known = false;
   modesEntered_ = true;
 }
 
@@ -325,12 +345,14 @@ void TerminalHost::draw(const Screen& frame) {
   if (columns_ < kColumns || rows_ < kRows) {
     if (!noticeShown_) {
       bytes = smallTerminalNotice(columns_, rows_);
-      view_ = TermView{};  // once large enough again, the screen is drawn whole
+      *view_ = TermView{};  // once large enough again, the screen is drawn whole
       noticeShown_ = true;
     }
   } else {
     noticeShown_ = false;
-    bytes = render(view_, frame, caps_);
+    view_->termRows = rows_;
+    view_->termColumns = columns_;
+    bytes = render(*view_, frame, caps_);
   }
   if (bellPending_) bytes += '\a';
   bellPending_ = false;
@@ -372,21 +394,20 @@ bool TerminalHost::serviceSignals(const Screen& frame) {
 
 Key TerminalHost::nextFileKey(const Screen& frame) {
   for (;;) {
-    while (inputPos_ < input_.size()) {
+    while (inputPos_ < inputSize_) {
       const Key k = fileDecoder_.decode(static_cast<std::uint8_t>(input_[inputPos_++]));
       if (k.kind != KeyKind::Ignored) return k;
     }
     if (inputEnded_) return Key{KeyKind::EndOfInput, 0};
-    if (!readyNow(STDIN_FILENO)) draw(frame);
+    if (drawFd_ >= 0 && !readyNow(STDIN_FILENO)) draw(frame);
     struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
     if (sys::pollFor(p, 2, -1) < 0) return Key{KeyKind::EndOfInput, 0};
     if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
     if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
       // Large reads: a file of keys costs few system calls. A break is still
       // seen within the time this many keys take, well under a millisecond.
-      input_.resize(kFileChunk);
-      const ssize_t n = sys::readSome(STDIN_FILENO, input_.data(), input_.size());
-      input_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+      const ssize_t n = sys::readSome(STDIN_FILENO, input_.get(), kFileChunk);
+      inputSize_ = n > 0 ? static_cast<std::size_t>(n) : 0;
       inputPos_ = 0;
       if (n == 0 || (n < 0 && errno != EAGAIN)) inputEnded_ = true;
     }
@@ -441,12 +462,12 @@ Key TerminalHost::readKey(const Screen& frame) {
 // keys come one at a time.
 std::string_view TerminalHost::typedAhead(std::size_t most) {
   if (keysFromTerminal_) return {};
-  const std::size_t last = std::min(input_.size(), inputPos_ + most);
+  const std::size_t last = std::min(inputSize_, inputPos_ + most);
   std::size_t end = inputPos_;
   while (end < last && FileKeyDecoder::plain(static_cast<std::uint8_t>(input_[end]))) {
     ++end;
   }
-  return std::string_view(input_).substr(inputPos_, end - inputPos_);
+  return std::string_view(input_.get() + inputPos_, end - inputPos_);
 }
 
 void TerminalHost::takeTyped(std::size_t count) {
@@ -469,9 +490,11 @@ void TerminalHost::pause(const Screen& frame) {
 bool TerminalHost::finish(const Screen& last) {
   if (finished_) return writeError_ == 0;
   finished_ = true;
-  Screen shown = last;
-  shown.setCursorVisible(false);
-  draw(shown);
+  if (drawFd_ >= 0) {
+    Screen shown = last;
+    shown.setCursorVisible(false);
+    draw(shown);
+  }
   // Keys typed on the keyboard while the program read a file were never
   // meant for the shell.
   if (!keysFromTerminal_ && gModesSaved) sys::flushInput(modesFd_);

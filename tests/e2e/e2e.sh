@@ -61,7 +61,9 @@ case "$scenario" in
     diff <(sed 's/ *$//' "$work/pane" | head -25) <(head -24 "$here/road.txt" | sed 's/Again ? n$/Again ?/'; echo) >/dev/null \
       || { diff <(sed 's/ *$//' "$work/pane" | head -25) <(head -24 "$here/road.txt" | sed 's/Again ? n$/Again ?/'; echo); fail "screen differs"; }
     capture -e
-    head -1 "$work/pane" | grep -qF $'\e[92m\e[44m' || fail "not bright green on blue"
+    # Blue everywhere (erased or written), the text bright green.
+    head -1 "$work/pane" | grep -qE $'^(\e\\[[0-9;]*m)*\e\\[([0-9;]*;)?44m' || fail "not on blue"
+    head -1 "$work/pane" | grep -qE $'\e\\[([0-9;]*;)?92m(\e\\[[0-9;]*m)*[^\e]*[0-9a-z]' || fail "not bright green"
     keys n Enter
     waitExit; status 0; sameModes
     # The last screen stays on the terminal; the shell's line below it is

@@ -26,7 +26,8 @@ constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 class Emulator {
  public:
-  explicit Emulator(int rows = 30, int columns = 100) : vt_(vterm_new(rows, columns)) {
+  explicit Emulator(int rows = 30, int columns = 100)
+      : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &Emulator::onProp;
@@ -51,6 +52,8 @@ class Emulator {
   }
   bool cursorVisible = true;
   int cursorShape = 0;
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
 
  private:
   static int onProp(VTermProp prop, VTermValue* val, void* user) {
@@ -59,6 +62,8 @@ class Emulator {
     if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape = val->number;
     return 1;
   }
+  int rows_;
+  int columns_;
   VTerm* vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
@@ -88,9 +93,20 @@ void expectShows(const Emulator& em, const Screen& s, const TermCaps& caps) {
       ASSERT_EQ(got.attrs.blink != 0, want.blink) << r << "," << c;
     }
   }
-  // Nothing outside the 80x25 area was written, so nothing scrolled either.
-  for (int c = 81; c <= 100; ++c) ASSERT_EQ(em.cell(1, c).chars[0], 0U);
-  for (int c = 1; c <= 100; ++c) ASSERT_EQ(em.cell(26, c).chars[0], 0U);
+  // Nothing outside the 80x25 area was written, so nothing scrolled either;
+  // and its colours are the terminal's own.
+  if (em.columns() > kColumns && em.rows() > kRows) {
+    for (int c = 81; c <= em.columns(); ++c) {
+      const VTermScreenCell right = em.cell(1, c);
+      ASSERT_EQ(right.chars[0], 0U);
+      ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&right.bg)) << "column " << c;
+    }
+    for (int c = 1; c <= em.columns(); ++c) {
+      const VTermScreenCell below = em.cell(26, c);
+      ASSERT_EQ(below.chars[0], 0U);
+      ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&below.bg)) << "column " << c;
+    }
+  }
   ASSERT_EQ(em.cursorVisible, s.cursorVisible());
   if (s.cursorVisible()) {
     EXPECT_EQ(em.cursor().row, s.cursorRow() - 1);
@@ -122,47 +138,83 @@ std::vector<Screen> framesOfACycle() {
   return keys.frames;
 }
 
-TEST(Renderer, CycleFramesRoundTripThroughAnEmulator) {
-  for (const TermCaps& caps : {TermCaps{}, TermCaps{8}, TermCaps{0}}) {
-    Emulator em;
-    TermView view;
-    em.write(enterSequence());
-    const std::vector<Screen> frames = framesOfACycle();
-    for (const Screen& frame : frames) {
-      em.write(render(view, frame, caps));
-      expectShows(em, frame, caps);
-      ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "colours " << caps.colours;
+// Every capability set the renderer meets: 16, 8 and no colours, with and
+// without erasing in the background colour.
+std::vector<TermCaps> capabilitySets() {
+  std::vector<TermCaps> sets;
+  for (int colours : {16, 8, 0}) {
+    for (bool bce : {false, true}) {
+      TermCaps caps;
+      caps.colours = colours;
+      caps.bce = bce;
+      sets.push_back(caps);
     }
-    // A frame that did not change sends nothing.
-    EXPECT_EQ(render(view, frames.back(), caps), "");
+  }
+  return sets;
+}
+
+// A terminal of exactly 80x25, which may be erased whole, and a larger one.
+struct Size {
+  int rows, columns;
+};
+constexpr Size kSizes[] = {{25, 80}, {30, 100}};
+
+TEST(Renderer, CycleFramesRoundTripThroughAnEmulator) {
+  const std::vector<Screen> frames = framesOfACycle();
+  for (const TermCaps& caps : capabilitySets()) {
+    for (const Size size : kSizes) {
+      SCOPED_TRACE(::testing::Message() << "colours " << caps.colours << ", bce " << caps.bce
+                                        << ", " << size.columns << "x" << size.rows);
+      Emulator em(size.rows, size.columns);
+      TermView view;
+      view.termRows = size.rows;
+      view.termColumns = size.columns;
+      em.write(enterSequence());
+      for (const Screen& frame : frames) {
+        em.write(render(view, frame, caps));
+        expectShows(em, frame, caps);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+      }
+      // A frame that did not change sends nothing.
+      EXPECT_EQ(render(view, frames.back(), caps), "");
+    }
   }
 }
 
 TEST(Renderer, RandomCellsColoursAndEdgesRoundTrip) {
-  std::mt19937 rng(5);
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  Emulator em;
-  TermView view;
-  em.write(enterSequence());
-  Screen s;
-  const TermCaps caps;
-  for (int step = 0; step < 300; ++step) {
-    const int changes = pick(0, 40);
-    for (int i = 0; i < changes; ++i) {
-      // Row 25 and column 80 often, every code of the character set.
-      const int r = pick(0, 3) == 0 ? kRows : pick(1, kRows);
-      const int c = pick(0, 3) == 0 ? kColumns : pick(1, kColumns);
-      s.setCell(
-          r, c,
-          Cell{static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 15)),
-               static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0});
+  for (const TermCaps& caps : capabilitySets()) {
+    for (const Size size : kSizes) {
+      SCOPED_TRACE(::testing::Message() << "colours " << caps.colours << ", bce " << caps.bce
+                                        << ", " << size.columns << "x" << size.rows);
+      std::mt19937 rng(5);
+      auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+      Emulator em(size.rows, size.columns);
+      TermView view;
+      view.termRows = size.rows;
+      view.termColumns = size.columns;
+      em.write(enterSequence());
+      Screen s;
+      for (int step = 0; step < 150; ++step) {
+        const int changes = pick(0, 40);
+        for (int i = 0; i < changes; ++i) {
+          // Row 25 and column 80 often, every code of the character set; and
+          // stretches of blanks in a few pens, to be erased.
+          const int r = pick(0, 3) == 0 ? kRows : pick(1, kRows);
+          const int c = pick(0, 3) == 0 ? kColumns : pick(1, kColumns);
+          const Cell cell{static_cast<std::uint8_t>(pick(0, 3) == 0 ? ' ' : pick(0, 255)),
+                          static_cast<std::uint8_t>(pick(0, 15)),
+                          static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0};
+          const int run = cell.ch == ' ' && pick(0, 1) == 0 ? pick(1, 80) : 1;
+          for (int k = c; k < c + run && k <= kColumns; ++k) s.setCell(r, k, cell);
+        }
+        s.moveCursor(pick(1, kRows), pick(1, kColumns + 1));
+        s.setCursorVisible(pick(0, 1) == 1);
+        s.setCursorShape(pick(0, 1) == 1 ? CursorShape::Block : CursorShape::Underline);
+        em.write(render(view, s, caps));
+        expectShows(em, s, caps);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "step " << step;
+      }
     }
-    s.moveCursor(pick(1, kRows), pick(1, kColumns + 1));
-    s.setCursorVisible(pick(0, 1) == 1);
-    s.setCursorShape(pick(0, 1) == 1 ? CursorShape::Block : CursorShape::Underline);
-    em.write(render(view, s, caps));
-    expectShows(em, s, caps);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "step " << step;
   }
 }
 
@@ -175,6 +227,28 @@ TEST(Renderer, TypingACharacterCostsOneByte) {
   s.setCell(5, 10, Cell{'x', 7, 0, false});
   s.moveCursor(5, 11);
   EXPECT_EQ(render(view, s, TermCaps{}), "x");
+}
+
+// Where the terminal erases in the current background, a screen of blue
+// blanks costs one erase, and a row emptied one erase to its end; where it
+// does not, every blank cell is written.
+TEST(Renderer, BackgroundEraseReplacesWrittenBlanks) {
+  Screen s;
+  s.setColours(10, 9, 11);
+  s.clear();
+  TermCaps bce;
+  bce.bce = true;
+  TermView erased;
+  erased.termRows = kRows;
+  erased.termColumns = kColumns;
+  EXPECT_LT(render(erased, s, bce).size(), 40U);
+  TermView written;
+  EXPECT_GT(render(written, s, TermCaps{}).size(), 2000U);
+  s.moveCursor(7, 1);
+  s.putText(std::string(80, 'x'));
+  render(erased, s, bce);
+  s.clear();
+  EXPECT_EQ(render(erased, s, bce), "\x1b[7H\x1b[K");
 }
 
 // Giving the terminal back: the user's own cursor shape (DECSCUSR 0, not a

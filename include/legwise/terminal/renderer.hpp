@@ -23,11 +23,16 @@ struct TermView {
   bool cursorVisible = true;
   bool shapeKnown = false;
   CursorShape shape = CursorShape::Underline;
+  // The terminal's size, where known: a screen of exactly 80x25 may be
+  // erased whole; a larger one only in the form's own cells.
+  int termRows = 0, termColumns = 0;
 };
 
 // Bytes that turn `view` into `next`: only the changed cells, the cursor
-// last. Updates `view`. Autowrap is off while drawing, so column 80 and row 25
-// never scroll the terminal.
+// last, each stretch reached by the cheapest move and, where the terminal
+// erases in the current background (bce), blank stretches erased rather
+// than written. Updates `view`. Autowrap is off while drawing, so column 80
+// and row 25 never scroll the terminal.
 std::string render(TermView& view, const Screen& next, const TermCaps& caps);
 
 // Bytes that set the terminal up for drawing, and that give it back.

@@ -2,17 +2,39 @@
 // and, beyond 24 hours, days, then show each value in its column.
 //
 // The breakdown is the repeated subtraction of 60 while the minutes are above
-// 59 (and of 24 while the hours are above 23), done in closed form with fmod,
-// which is exact: the same results as the loop wherever single precision makes
-// the loop exact (every dif below 2^24), and an end for every dif.
+// 59 (and of 24 while the hours are above 23), done in closed form with an
+// exact remainder: the same results as the loop wherever single precision
+// makes the loop exact (every dif below 2^24), and an end for every dif.
 #include "legwise/calculator/duration.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
 namespace legwise {
 
 namespace {
+
+// value mod unit, exactly (what fmod gives), for a finite value >= 0 and a
+// small whole unit. Here rather than fmod: the program then needs no maths
+// library, which is one shared object less to load at every start.
+double exactRemainder(float value, std::uint32_t unit) {
+  const double u = unit;
+  if (value < 16777216.0F) {
+    // Below 2^24 every step is exact in double; the quotient may be one off.
+    const double v = value;
+    double r = v - static_cast<double>(static_cast<std::uint32_t>(v / u)) * u;
+    if (r < 0.0) r += u;
+    if (r >= u) r -= u;
+    return r;
+  }
+  // From 2^24 on a float is a whole number m * 2^k, m below 2^24, k >= 1.
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const int k = static_cast<int>((bits >> 23) & 0xFFU) - 150;
+  std::uint32_t r = ((bits & 0x7FFFFFU) | 0x800000U) % unit;
+  for (int i = 0; i < k; ++i) r = (r * 2) % unit;
+  return r;
+}
 
 // What "while rest > limit: rest -= unit; ++count" leaves, without the loop.
 void subtractWhileAbove(float value, float unit, float limit, float& count, float& rest) {
@@ -42,7 +64,7 @@ void subtractWhileAbove(float value, float unit, float limit, float& count, floa
     }
   }
   const double v = value;
-  double r = std::fmod(v, static_cast<double>(unit));
+  double r = exactRemainder(value, static_cast<std::uint32_t>(unit));
   if (r > limit) r -= unit;
   count = static_cast<float>((v - r) / unit);
   rest = static_cast<float>(r);

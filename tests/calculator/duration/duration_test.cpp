@@ -117,6 +117,22 @@ TEST(Duration, EndsForAnyDifference) {
   EXPECT_EQ(huge.state.mins, 0.0F);
   EXPECT_EQ(huge.state.days, 2083333.0F);
   EXPECT_EQ(huge.state.hoursOfDay, 8.0F);
+  // At every magnitude from 2^24 to the largest float, the remainder is the
+  // exact one, as the C library's fmod gives it.
+  std::mt19937 rng(11);
+  for (int e = 24; e < 128; ++e) {
+    for (int i = 0; i < 50; ++i) {
+      const float dif = std::ldexp(1.0F + static_cast<float>(rng() % 8388608U) / 8388608.0F, e);
+      if (!std::isfinite(dif)) continue;
+      CycleState st;
+      st.endEntry.mins = dif;
+      computeDuration(st);
+      double r = std::fmod(static_cast<double>(dif), 60.0);
+      if (r > 59.0) r -= 60.0;
+      ASSERT_EQ(st.mins, static_cast<float>(r)) << dif;
+      ASSERT_EQ(st.hrs, static_cast<float>((dif - r) / 60.0)) << dif;
+    }
+  }
 }
 
 TEST(RejectionNotice, SameAndEarlierThenAPause) {
