@@ -1,6 +1,6 @@
 # A thin layer over the CMake presets; every target first makes sure the
 # Debian packages that it needs are there, and only those (scripts/prereqs.sh).
-.PHONY: all build profile run test test-plain test-sanitize bench fuzz lint install package prereqs clean
+.PHONY: all build profile run test test-plain test-sanitize bench fuzz lint install package web prereqs clean
 
 WERROR ?= OFF
 
@@ -31,7 +31,7 @@ run: build
 
 test: test-plain test-sanitize
 
-test-plain: prereqs-test build
+test-plain: prereqs-test build web
 	@ctest --preset default
 
 test-sanitize: prereqs-test
@@ -39,7 +39,7 @@ test-sanitize: prereqs-test
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
 
-bench: prereqs-bench build
+bench: prereqs-bench build web
 	@scripts/bench.sh
 
 PREFIX ?= /usr/local
@@ -60,8 +60,14 @@ fuzz: prereqs-fuzz
 
 FUZZ_SECONDS ?= 60
 
+# The web page into build-web/ (index.html at its top). Debian's emscripten
+# finds its optimiser's parser only through NODE_PATH.
+web: prereqs-web
+	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web
+
 prereqs-%:
 	@scripts/prereqs.sh $*
 
 clean:
-	rm -rf build build-train build-sanitize build-fuzz
+	rm -rf build build-train build-sanitize build-fuzz build-web

@@ -8,6 +8,8 @@ echo "== start-up"
 scripts/startup_bench.sh
 echo "== batch"
 scripts/batch_bench.sh
+echo "== web page (headless Chromium)"
+node tests/web/web_test.mjs build-web build/legwise2 --bench | grep -vE '^ok '
 echo "== pieces (Google Benchmark)"
 ./build/micro_bench --benchmark_min_time=0.2 2>&1 | grep -E '^(format|read|whole)'
 

@@ -12,7 +12,7 @@ trap 'rm -rf "$db"' EXIT
 sed -E 's/ -fprofile-[^ "]*//g; s/ -Wno-(missing-profile|coverage-mismatch)//g' \
   build/compile_commands.json > "$db/compile_commands.json"
 # shellcheck disable=SC2046
-if ! out=$(clang-tidy -p "$db" --quiet $(git ls-files 'src/*.cpp') 2>&1); then
+if ! out=$(clang-tidy -p "$db" --quiet $(git ls-files 'src/*.cpp' ':!src/web/*') 2>&1); then
   echo "$out" | grep -vE '^[0-9]+ warnings generated'
   exit 1
 fi

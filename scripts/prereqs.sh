@@ -1,17 +1,18 @@
 #!/bin/sh
 # Checks for the Debian packages that one make target needs, each target
 # only its own: scripts/prereqs.sh TARGET, where TARGET is build (also run
-# and install), test, bench, fuzz, lint or package. When one is missing it
+# and install), test, bench, fuzz, lint, package or web. When one is missing it
 # names them, and installs them itself when run as root with apt-get at hand.
 set -e
 build="g++ cmake ninja-build make pkg-config libncurses-dev python3"
 case "${1:-build}" in
   build) packages="$build" ;;
-  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db" ;;
-  bench) packages="$build libbenchmark-dev dateutils time" ;;
+  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db emscripten chromium" ;;
+  bench) packages="$build libbenchmark-dev dateutils time emscripten chromium" ;;
   fuzz) packages="$build clang libclang-rt-14-dev" ;;
   lint) packages="$build clang-tidy clang-format" ;;
   package) packages="$build dpkg-dev" ;;
+  web) packages="cmake ninja-build make emscripten" ;;
   *) echo "prereqs.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
 missing=""

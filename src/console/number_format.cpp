@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "legwise/screen/bit_cast.hpp"
+
 namespace legwise {
 
 namespace {
@@ -56,7 +58,7 @@ class Decimal {
 // The exact decimal digits of a positive finite float and the power of ten of
 // the last one.
 void exactDigits(float magnitude, std::string& digits, int& lastPower) {
-  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const auto bits = bitCast<std::uint32_t>(magnitude);
   const auto biased = static_cast<int>((bits >> 23) & 0xFF);
   std::uint32_t m = bits & 0x7FFFFF;
   int k = -149;  // subnormal

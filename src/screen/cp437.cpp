@@ -90,7 +90,7 @@ void appendGlyph(std::string& out, std::uint8_t code, bool utf8) {
 
 std::string screenText(const Screen& screen) {
   std::string out;
-  out.reserve(kRows * (kColumns + 1));
+  out.reserve(static_cast<std::size_t>(kRows) * (kColumns + 1));
   for (int r = 1; r <= kRows; ++r) {
     int end = kColumns;
     while (end > 0 && screen.at(r, end).ch == ' ') --end;

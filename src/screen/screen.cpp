@@ -8,11 +8,10 @@
 #include <bit>
 #include <cstring>
 
+#include "legwise/screen/bit_cast.hpp"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
-#endif
-#if __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>
 #endif
 
 namespace legwise {
@@ -22,41 +21,17 @@ namespace {
 constexpr std::uint32_t kAllRows = (1U << kRows) - 1;
 constexpr std::uint32_t kRow25 = 1U << (kRows - 1);
 
-// Fills the rows whose bits are set, one word per cell: clearing is most of
-// what the screen model's memory sees, so where the processor has 32-byte
-// stores a second build of this loop uses them.
-template <int>
-[[gnu::always_inline]] inline void fillRowsWith(Row* rows, std::uint32_t which,
-                                                std::uint32_t word) {
+// Fills the rows whose bits are set, one word per cell (the compiler makes
+// the loop 16-byte stores). Clearing is most of what the screen model's
+// memory sees; a 32-byte version chosen at run time did not pay for the
+// processor probe it costs at every start.
+void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
   for (; which != 0; which &= which - 1) {
     auto* cell = reinterpret_cast<unsigned char*>(rows[std::countr_zero(which)].data());
     for (std::size_t i = 0; i < kColumns; ++i)
       std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
   }
 }
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
-    __has_include(<sys/platform/x86.h>)
-// The choice asks glibc, which knew the processor before main: the
-// compiler's own dispatch (target_clones) asks the processor again at every
-// start, and in a virtual machine each such question is slow.
-__attribute__((target("avx2"))) void fillRowsAvx2(Row* rows, std::uint32_t which,
-                                                  std::uint32_t word) {
-  fillRowsWith<1>(rows, which, word);
-}
-
-void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
-  if (CPU_FEATURE_ACTIVE(AVX2)) {
-    fillRowsAvx2(rows, which, word);
-  } else {
-    fillRowsWith<0>(rows, which, word);
-  }
-}
-#else
-void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
-  fillRowsWith<0>(rows, which, word);
-}
-#endif
 
 }  // namespace
 
@@ -117,7 +92,7 @@ void Screen::scrollUp() {
   }
   const bool sameBlank = pen_ == known_.blank;
   if (!(sameBlank && known_.has(kScrollBottom))) {
-    fillRows(rows_.data(), 1U << (kScrollBottom - 1), std::bit_cast<std::uint32_t>(pen_));
+    fillRows(rows_.data(), 1U << (kScrollBottom - 1), bitCast<std::uint32_t>(pen_));
   }
   known_.rows = ((known_.rows >> 1) & (kAllRows >> 2)) |
                 (sameBlank ? 1U << (kScrollBottom - 1) : 0U) | (known_.rows & kRow25);
@@ -127,7 +102,7 @@ void Screen::clear() {
   if (!unseen_) {
     const bool sameBlank = pen_ == known_.blank;
     fillRows(rows_.data(), sameBlank ? ~known_.rows & kAllRows : kAllRows,
-             std::bit_cast<std::uint32_t>(pen_));
+             bitCast<std::uint32_t>(pen_));
     known_.rows = kAllRows;
     known_.blank = pen_;
   }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "legwise/screen/bit_cast.hpp"
 #include "legwise/screen/cell_run.hpp"
 
 namespace legwise {
@@ -129,7 +130,7 @@ class Screen {
   };
 
   // A cell's word is the pen's colours with the character in the low byte.
-  std::uint32_t penColours() const { return std::bit_cast<std::uint32_t>(pen_) & ~0xFFU; }
+  std::uint32_t penColours() const { return bitCast<std::uint32_t>(pen_) & ~0xFFU; }
   unsigned char* cellBytes(int row, int column) {
     return reinterpret_cast<unsigned char*>(&rows_[row - 1][column - 1]);
   }

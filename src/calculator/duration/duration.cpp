@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "legwise/screen/bit_cast.hpp"
+
 namespace legwise {
 
 namespace {
@@ -29,7 +31,7 @@ double exactRemainder(float value, std::uint32_t unit) {
     return r;
   }
   // From 2^24 on a float is a whole number m * 2^k, m below 2^24, k >= 1.
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bitCast<std::uint32_t>(value);
   const int k = static_cast<int>((bits >> 23) & 0xFFU) - 150;
   std::uint32_t r = ((bits & 0x7FFFFFU) | 0x800000U) % unit;
   for (int i = 0; i < k; ++i) r = (r * 2) % unit;

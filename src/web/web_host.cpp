@@ -1,0 +1,204 @@
+// The web page's host of the console, compiled to WebAssembly. Before every
+// wait for a key the frame goes to the page, which paints its <pre>; the
+// wait itself hands control back to the browser (Asyncify) until the page
+// has a key. Keys come as events the page queues: a key of the keyboard by
+// its kind, or a text (the URL's #keys=, a paste), which is read as a key
+// file is, a line ending at CR or LF.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "legwise/calculator/control.hpp"
+#include "legwise/console/console.hpp"
+#include "legwise/screen/cp437.hpp"
+#include "legwise/terminal/key_decoder.hpp"
+
+// The page's side; each calls a function the page gave the module.
+// clang-format off
+EM_JS(void, lwShowFrame, (const char* text, const unsigned char* attrs, int row, int column,
+                          int visible, int block), {
+  Module.lwShow(UTF8ToString(text), HEAPU8.slice(attrs, attrs + 2000), row, column, visible,
+                block);
+});
+EM_JS(int, lwWaitEvent, (), {
+  return Asyncify.handleSleep(function(wakeUp) { Module.lwNext(wakeUp); });
+});
+EM_JS(int, lwTextLength, (), { return lengthBytesUTF8(Module.lwText()); });
+EM_JS(void, lwTakeText, (char* buffer, int size), {
+  stringToUTF8(Module.lwTakeText(), buffer, size);
+});
+EM_JS(void, lwDiscard, (), { Module.lwDiscard(); });
+EM_JS(void, lwBell, (), { Module.lwBell(); });
+EM_JS(void, lwPause, (int ms), {
+  return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
+});
+// clang-format on
+
+namespace legwise {
+
+namespace {
+
+// The page's events: a kind in the high bits, a Unicode character below.
+enum : int {
+  kCharEvent = 0,
+  kEnterEvent,
+  kBackspaceEvent,
+  kLeftEvent,
+  kRightEvent,
+  kHomeEvent,
+  kEndEvent,
+  kInsEvent,
+  kDelEvent,
+  kEscEvent,
+  kBreakEvent,
+  kTextEvent,
+};
+
+Key characterKey(char32_t c) {
+  const int code = unicodeToCp437(c);
+  return code < 0 ? Key{KeyKind::Unmapped, 0} : Key::character(static_cast<std::uint8_t>(code));
+}
+
+class WebHost : public ConsoleHost {
+ public:
+  Key readKey(const Screen& frame) override {
+    show(frame);
+    while (keys_.empty()) take(lwWaitEvent());
+    const Key k = keys_.front();
+    keys_.pop_front();
+    return k;
+  }
+  void discardTypeAhead() override {
+    keys_.clear();
+    lwDiscard();
+  }
+  void bell() override { lwBell(); }
+  void pause(const Screen& frame) override {
+    show(frame);
+    lwPause(300);
+  }
+
+  // Paints the frame, the cursor hidden when it is the last.
+  void show(const Screen& frame) {
+    text_.clear();
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const Cell& cell = frame.at(r, c);
+        appendGlyph(text_, cell.ch, true);
+        attrs_[(r - 1) * kColumns + (c - 1)] = static_cast<unsigned char>(
+            (cell.fg & 15) | (cell.bg & 7) << 4 | (cell.blink ? 128 : 0));
+      }
+      if (r < kRows) text_ += '\n';
+    }
+    lwShowFrame(text_.c_str(), attrs_, frame.cursorRow(), frame.cursorColumn(),
+                frame.cursorVisible() ? 1 : 0, frame.cursorShape() == CursorShape::Block ? 1 : 0);
+  }
+
+ private:
+  void take(int event) {
+    const int kind = event >> 24;
+    const auto c = static_cast<char32_t>(event & 0xFFFFFF);
+    switch (kind) {
+      case kCharEvent:
+        keys_.push_back(characterKey(c));
+        break;
+      case kEnterEvent:
+        keys_.push_back(Key{KeyKind::Enter, 0});
+        break;
+      case kBackspaceEvent:
+        keys_.push_back(Key{KeyKind::Backspace, 0});
+        break;
+      case kLeftEvent:
+        keys_.push_back(Key{KeyKind::Left, 0});
+        break;
+      case kRightEvent:
+        keys_.push_back(Key{KeyKind::Right, 0});
+        break;
+      case kHomeEvent:
+        keys_.push_back(Key{KeyKind::Home, 0});
+        break;
+      case kEndEvent:
+        keys_.push_back(Key{KeyKind::End, 0});
+        break;
+      case kInsEvent:
+        keys_.push_back(Key{KeyKind::Ins, 0});
+        break;
+      case kDelEvent:
+        keys_.push_back(Key{KeyKind::Del, 0});
+        break;
+      case kEscEvent:
+        keys_.push_back(Key{KeyKind::Esc, 0});
+        break;
+      case kBreakEvent:
+        keys_.push_back(Key{KeyKind::Break, 0});
+        break;
+      case kTextEvent:
+        takeText();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A text read as a key file is: control characters by the file decoder,
+  // every other character by code page 437 or the bell.
+  void takeText() {
+    const int size = lwTextLength() + 1;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    lwTakeText(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(size - 1));
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      char32_t c = b;
+      std::size_t length = 1;
+      if (b >= 0xF0) {
+        c = b & 0x07;
+        length = 4;
+      } else if (b >= 0xE0) {
+        c = b & 0x0F;
+        length = 3;
+      } else if (b >= 0xC0) {
+        c = b & 0x1F;
+        length = 2;
+      }
+      for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k) {
+        c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      }
+      i += length;
+      if (c < 32 || c == 127) {
+        const Key k = file_.decode(static_cast<std::uint8_t>(c));
+        if (k.kind != KeyKind::Ignored) keys_.push_back(k);
+      } else {
+        file_.tookPlain();
+        keys_.push_back(characterKey(c));
+      }
+    }
+  }
+
+  std::deque<Key> keys_;
+  FileKeyDecoder file_;
+  std::string text_;
+  unsigned char attrs_[kRows * kColumns] = {};
+};
+
+}  // namespace
+
+}  // namespace legwise
+
+// One run of the program on the page; resolves with the exit status, the
+// last screen left standing with its cursor hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE int lw_run() {
+  legwise::WebHost host;
+  legwise::Console console(host);
+  legwise::CycleState state;
+  int status = 70;
+  try {
+    legwise::runProgram(console, state);
+  } catch (const legwise::ProgramExit& e) {
+    status = e.status;
+  }
+  host.show(console.screen());
+  return status;
+}
