@@ -54,6 +54,10 @@ void Console::nextZone() {
 }
 
 void Console::writeNumber(float value, ItemEnding ending) {
+  if (unseen()) {
+    endItem(ending);
+    return;
+  }
   char text[kMaxNumberText + 1];
   const std::size_t n = formatNumber(value, text);
   text[n] = ' ';

@@ -56,7 +56,7 @@ class Console {
   LEGWISE_ALWAYS_INLINE void writeText(std::string_view text, ItemEnding ending) {
     writeItem(text, ending);
   }
-  void writeNumber(float value, ItemEnding ending);
+  void writeNumber(float value, ItemEnding ending);  // on an unseen screen, only the ending
   // moveCursor, then the item: how the screen form places nearly everything.
   LEGWISE_ALWAYS_INLINE void writeTextAt(int row, int column, std::string_view text,
                                          ItemEnding ending) {
@@ -84,6 +84,10 @@ class Console {
     screen_.putText(text);
     endItem(ending);
   }
+  // Whether items need be written at all: on an unseen screen nothing reads
+  // their cells, and every prompt is placed by moveCursor, not by where
+  // the items before it ended.
+  bool unseen() const { return screen_.unseen(); }
   // An item that does not fit on the rest of the row starts a new one,
   // unless it is at column 1 already.
   LEGWISE_ALWAYS_INLINE void fitLine(std::size_t length) {
