@@ -1,7 +1,8 @@
 #!/bin/sh
 # Batch performance: 20,000 cycles typed from one file, stdout not a
-# terminal, as one run, timed against dateutils' ddiff computing 20,000
-# intervals in the same run; peak memory for 1 and for 20,000 cycles.
+# terminal, as one run (the last screen, and the results stream), timed
+# against dateutils' ddiff computing 20,000 intervals in the same run; peak
+# memory for 1 and for 20,000 cycles.
 set -e
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
@@ -41,6 +42,7 @@ set -- $(python3 - "$work" <<'PYTHON'
 import subprocess, sys, time
 work = sys.argv[1]
 runs = [(work + '/many.txt', ['./build/legwise2']),
+        (work + '/many.txt', ['./build/legwise2', '--results']),
         (work + '/dates.txt', ['dateutils.ddiff', '-f', '%d %H %M', '2026-01-01T22:30:00']),
         (work + '/dates.txt', ['dateutils.ddiff', '--from-zone=America/New_York', '-f', '%d %H %M',
                                '2026-01-01T22:30:00'])]
@@ -54,12 +56,14 @@ for _ in range(15):
 print(' '.join('%.1f' % (b * 1000) for b in best))
 PYTHON
 )
-ours=$1 theirs=$2 zoned=$3
+ours=$1 results=$2 theirs=$3 zoned=$4
 one=$(peak ./build/legwise2 < "$work/one.txt")
 many=$(peak ./build/legwise2 < "$work/many.txt")
 echo "20,000 cycles from a file:      $ours ms"
 echo "ddiff, 20,000 intervals:        $theirs ms"
 python3 -c "print('ratio:                          %.2fx' % ($ours / $theirs))"
+echo "the same with --results:        $results ms"
+python3 -c "print('ratio to ddiff:                 %.2fx (goal 1.0x)' % ($results / $theirs))"
 echo "ddiff with --from-zone:         $zoned ms"
 python3 -c "print('ratio to that:                  %.2fx' % ($ours / $zoned))"
 echo "peak memory, 1 cycle:           $one KiB"
