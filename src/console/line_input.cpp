@@ -3,6 +3,7 @@
 // from where the cursor stood when editing began, running on across row ends;
 // reaching past row 24 scrolls rows 1 to 24 and the line's start moves up.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "legwise/console/console.hpp"
@@ -196,13 +197,42 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 }  // namespace
 
 std::string Console::editLine() {
+  // On an unseen screen nothing of the line is shown: characters typed at
+  // its end and the Enter after them make the line without the editor,
+  // which would only have appended them. Any other key, or a full line,
+  // hands the line so far to the editor.
+  std::string typed;
+  std::optional<Key> pending;
+  if (screen_.unseen()) {
+    while (typed.size() < kMaxLine) {
+      // A run ends at a key that is no character, or where the line is full.
+      const std::string_view run = keys_.typedAhead(kMaxLine - typed.size());
+      if (!run.empty()) {
+        typed.append(run);
+        keys_.takeTyped(run.size());
+        if (typed.size() == kMaxLine) break;
+      }
+      const Key key = keys_.readKey(screen_);
+      if (key.kind == KeyKind::Enter) {
+        screen_.newLine();
+        return typed;
+      }
+      if (key.kind != KeyKind::Char) {
+        pending = key;
+        break;
+      }
+      typed.push_back(static_cast<char>(key.ch));
+    }
+  }
   LineEditor editor(screen_);
   editor.placeCursor();
+  if (!typed.empty()) editor.append(typed);
   for (;;) {
-    takeTypedAhead(keys_, editor);
+    if (!pending) takeTypedAhead(keys_, editor);
     screen_.setCursorShape(editor.insertMode() ? CursorShape::Block : CursorShape::Underline);
     screen_.setCursorVisible(true);
-    const Key key = keys_.readKey(screen_);
+    const Key key = pending ? *pending : keys_.readKey(screen_);
+    pending.reset();
     screen_.setCursorVisible(false);
     if (key.kind == KeyKind::Break) stopAtBreak(editor.start(), editor.text().size());
     if (key.kind == KeyKind::EndOfInput) stopAtEndOfInput(editor.start(), editor.text().size());

@@ -34,7 +34,7 @@ class Browser {
     this.proc = spawn(chromium, [
       '--headless', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe', '--no-first-run',
       '--no-default-browser-check', `--user-data-dir=${this.profile}`, 'about:blank',
-    ], {stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe']});
+    ], {stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true});
     this.next = 1;
     this.pending = new Map();
     this.handlers = [];
@@ -62,11 +62,24 @@ class Browser {
     this.proc.stdio[3].write(JSON.stringify(message) + '\0');
     return new Promise((ok, fail) => this.pending.set(id, {ok, fail}));
   }
+  // Chromium and its helpers, a process group of their own, then its
+  // profile; a helper still writing there only leaves a temporary folder.
   async close() {
     const exited = new Promise((ok) => this.proc.once('exit', ok));
-    this.proc.kill();
+    try {
+      process.kill(-this.proc.pid, 'SIGKILL');
+    } catch (e) {
+      this.proc.kill('SIGKILL');
+    }
     await exited;
-    rmSync(this.profile, {recursive: true, force: true, maxRetries: 5});
+    for (let attempt = 0; attempt < 5; attempt++) {
+      try {
+        rmSync(this.profile, {recursive: true, force: true});
+        return;
+      } catch (e) {
+        await new Promise((ok) => setTimeout(ok, 100));
+      }
+    }
   }
 }
 

@@ -12,14 +12,20 @@ namespace legwise {
 namespace {
 
 std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  while (end > first && text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
 }
 
+// The number display format puts a blank in the sign position of a number
+// that is not negative, and none after it.
 void appendNumber(std::string& out, float value) {
   char text[kMaxNumberText];
-  out += trimmed(std::string_view(text, formatNumber(value, text)));
+  const std::size_t n = formatNumber(value, text);
+  const std::size_t first = text[0] == ' ' ? 1 : 0;
+  out.append(text + first, n - first);
 }
 
 // The field of a time form whose prompt stands at this column of its row.

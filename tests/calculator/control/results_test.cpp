@@ -9,6 +9,7 @@
 #include <random>
 
 #include "legwise/calculator/control.hpp"
+#include "legwise/terminal/key_decoder.hpp"
 #include "support/support.hpp"
 
 namespace legwise {
@@ -22,8 +23,19 @@ std::string generate(unsigned seed, int cycles) {
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const char* zones[] = {"EST", "pst", "HST", "+3", "-5", "cdt", "0", "+12", "-12", "ADT", "+9"};
+  // Now and then blanks around an answer, or a slip mended with Backspace or
+  // erased with Esc before it, as a user types.
   auto pad = [&](const std::string& s) {
-    return pick(0, 5) == 0 ? std::string(static_cast<std::size_t>(pick(1, 2)), ' ') + s + " " : s;
+    switch (pick(0, 9)) {
+      case 0:
+        return std::string(static_cast<std::size_t>(pick(1, 2)), ' ') + s + " ";
+      case 1:
+        return "9\b" + s;
+      case 2:
+        return "zz\x1b" + s;
+      default:
+        return s;
+    }
   };
   auto time = [&](const std::string& zone) {
     std::string keys;
@@ -96,14 +108,19 @@ void expectBlankAt(const Screen& s, int row, int column, std::size_t width) {
       << "row " << row << " column " << column;
 }
 
-// The header and the lines of a run, with the screens it waited on.
-std::vector<std::string> resultLines(const std::string& input, std::vector<Screen>* frames) {
+// The header and the lines of a run, with the screens it waited on. On an
+// unseen screen (no cells written, as in a results run from a file), with
+// characters taken key by key or in runs.
+std::vector<std::string> resultLines(const std::string& input, std::vector<Screen>* frames,
+                                     bool unseen = false, bool runs = false) {
   std::string text;
-  FrameRecorder recorder(typed(input));
+  FrameRecorder recorder(fileKeys(input));
   recorder.redirectedFlag = true;
+  recorder.offerRuns = runs;
   ResultsWriter writer([&](std::string_view s) { text += s; });
   CycleState state;
   runHeadless(recorder, [&](Console& con) {
+    con.screen().setUnseen(unseen);
     con.observeAnswers(&writer);
     runProgram(con, state, &writer);
   });
@@ -116,7 +133,11 @@ TEST(Results, EveryFieldIsWhatTheScreenShows) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::vector<Screen> frames;
-    const std::vector<std::string> got = resultLines(generate(seed, 12), &frames);
+    const std::string keys = generate(seed, 12);
+    const std::vector<std::string> got = resultLines(keys, &frames);
+    // Without building the screen, key by key or in runs: the same lines.
+    ASSERT_EQ(resultLines(keys, nullptr, true, false), got);
+    ASSERT_EQ(resultLines(keys, nullptr, true, true), got);
     ASSERT_EQ(got.front() + "\n", kResultsHeader);
     ASSERT_GE(got.size(), 2U);
     ASSERT_EQ(got.back(), "");
