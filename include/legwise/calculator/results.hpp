@@ -4,6 +4,8 @@
 // empty field where the screen shows nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,9 +27,16 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   void durationReached(const CycleState& state, EndOrder order) override;
 
  private:
+  // An answer as typed, blanks trimmed: at most a line's 255 characters.
+  struct Answer {
+    std::array<char, 256> text{};
+    std::size_t length = 0;
+    std::string_view view() const { return {text.data(), length}; }
+  };
   // The answers of the two forms, in the order hour, minute, a/p, zone.
-  std::string start_[4];
-  std::string end_[4];
+  Answer start_[4];
+  Answer end_[4];
+  static void appendAnswers(std::string& out, const Answer (&answers)[4]);
   std::string line_;
   std::function<void(std::string_view)> out_;
 };

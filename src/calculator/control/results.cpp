@@ -5,6 +5,9 @@
 // shown or left empty by the same conditions as the result columns.
 #include "legwise/calculator/results.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "legwise/console/number_format.hpp"
 
 namespace legwise {
@@ -44,14 +47,14 @@ int fieldAt(int column) {
   }
 }
 
-void appendAnswers(std::string& out, const std::string (&answers)[4]) {
+}  // namespace
+
+void ResultsWriter::appendAnswers(std::string& out, const Answer (&answers)[4]) {
   for (int i = 0; i < 4; ++i) {
     if (i > 0) out += ' ';
-    out += answers[i];
+    out += answers[i].view();
   }
 }
-
-}  // namespace
 
 ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(std::move(out)) {
   out_(kResultsHeader);
@@ -60,10 +63,13 @@ ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(s
 void ResultsWriter::answered(int row, int column, std::string_view line) {
   // Start form on row 5, end form on row 4; other prompts are not answers
   // of a time.
-  std::string* answers = row == 5 ? start_ : row == 4 ? end_ : nullptr;
+  Answer* answers = row == 5 ? start_ : row == 4 ? end_ : nullptr;
   const int field = fieldAt(column);
   if (answers == nullptr || field < 0) return;
-  answers[field].assign(trimmed(line));
+  const std::string_view text = trimmed(line);
+  Answer& answer = answers[field];
+  answer.length = std::min(text.size(), answer.text.size());
+  std::memcpy(answer.text.data(), text.data(), answer.length);
 }
 
 void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
