@@ -273,10 +273,10 @@ int main(int argc, char** argv) {
       "  background free (%.2fx; goal 1.5x); first frame %zu bytes\n",
       xterm.bytes, bceCells, static_cast<double>(xterm.bytes) / bceCells, xterm.firstFrameBytes);
   std::printf(
-      "tmux-256color (no bce), one cycle: %zu bytes; after the first paint of %zu\n"
-      "  bytes, %zu for %ld changed cells (%.2fx; goal 1.5x)\n",
-      tmux.bytes, tmux.firstFrameBytes, tmux.bytes - tmux.firstFrameBytes, laterCells,
-      static_cast<double>(tmux.bytes - tmux.firstFrameBytes) / laterCells);
+      "tmux-256color (no bce), one cycle: %zu bytes for %ld changed cells and the\n"
+      "  first paint's 2000 (%.2fx; goal 1.5x); then %zu bytes for %ld cells\n",
+      tmux.bytes, bceCells, static_cast<double>(tmux.bytes) / (bceCells + 2000),
+      tmux.bytes - tmux.firstFrameBytes, laterCells);
   std::printf("bytes per typed character:      %.2f (%d characters)\n",
               static_cast<double>(typedBytes) / typedCount, typedCount);
   std::printf("key-to-echo latency (median):   %.1f us; cat: %.1f us (%.2fx)\n", programEcho,
