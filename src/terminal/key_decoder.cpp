@@ -13,12 +13,6 @@ namespace {
 
 constexpr unsigned char kEsc = 0x1b;
 
-Key charKey(char32_t c) {
-  const int code = unicodeToCp437(c);
-  if (code < 0) return Key{KeyKind::Unmapped, 0};
-  return Key::character(static_cast<std::uint8_t>(code));
-}
-
 Key tildeKey(int n) {
   switch (n) {
     case 1:
@@ -52,6 +46,12 @@ Key finalKey(char f) {
 }
 
 }  // namespace
+
+Key characterKey(char32_t c) {
+  const int code = unicodeToCp437(c);
+  if (code < 0) return Key{KeyKind::Unmapped, 0};
+  return Key::character(static_cast<std::uint8_t>(code));
+}
 
 void KeyDecoder::push(Key k) {
   if (paste_ && k.kind != KeyKind::Char && k.kind != KeyKind::Enter &&
@@ -122,7 +122,7 @@ void KeyDecoder::decode(bool flush) {
     } else if (b == '\n') {
       if (!afterCr_) enter();
     } else if (b >= 32 && b != 127) {
-      push(charKey(b));  // ASCII, or Latin-1 outside a UTF-8 locale
+      push(characterKey(b));  // ASCII, or Latin-1 outside a UTF-8 locale
     } else if (b == 127 || b == 8) {
       push(Key{KeyKind::Backspace, 0});
     }
@@ -240,7 +240,7 @@ std::size_t KeyDecoder::decodeUtf8(std::size_t i, bool flush) {
     }
     c = (c << 6) | (cont & 0x3F);
   }
-  push(charKey(c));
+  push(characterKey(c));
   return length;
 }
 

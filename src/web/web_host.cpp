@@ -56,11 +56,6 @@ enum : int {
   kTextEvent,
 };
 
-Key characterKey(char32_t c) {
-  const int code = unicodeToCp437(c);
-  return code < 0 ? Key{KeyKind::Unmapped, 0} : Key::character(static_cast<std::uint8_t>(code));
-}
-
 class WebHost : public ConsoleHost {
  public:
   Key readKey(const Screen& frame) override {
