@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "legwise/calculator/control.hpp"
 #include "legwise/calculator/results.hpp"
@@ -17,11 +15,11 @@ int main(int argc, char** argv) {
   const legwise::Options options = legwise::parseOptions(argc, argv);
   switch (options.action) {
     case legwise::Options::Action::Help:
-      std::fputs(legwise::helpText().c_str(), stdout);
+    case legwise::Options::Action::Version: {
+      const bool help = options.action == legwise::Options::Action::Help;
+      std::fputs((help ? legwise::helpText() : legwise::versionText()).c_str(), stdout);
       return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
-    case legwise::Options::Action::Version:
-      std::fputs(legwise::versionText().c_str(), stdout);
-      return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    }
     case legwise::Options::Action::Usage:
       std::fprintf(stderr, "legwise2: %s\nTry 'legwise2 --help' for more information.\n",
                    options.error.c_str());
@@ -38,9 +36,8 @@ int main(int argc, char** argv) {
   };
   // A dumb terminal that someone types at or reads gets plain lines; with
   // both sides redirected the program prints its last screen as always.
-  const char* term = std::getenv("TERM");
-  const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
-  if (options.plain || (dumb && (isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1))) {
+  if (options.plain ||
+      (legwise::dumbTerminal() && (isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1))) {
     return legwise::runPlain(program);
   }
   legwise::RunOptions run;

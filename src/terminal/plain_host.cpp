@@ -5,15 +5,11 @@
 // transcript of what the screen gained is written to stdout. Ctrl+C reaches
 // it as SIGINT through a self-pipe and is a break at the wait.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "legwise/screen/cp437.hpp"
@@ -68,7 +64,7 @@ class PlainHost : public ConsoleHost {
 
  private:
   void send(std::string_view bytes);
-  // Reads more input; false at its end, true with breakRequested_ on a break.
+  // Waits for more input or a break; false at the input's end.
   bool fill();
 
   PlainTranscript transcript_;
@@ -80,6 +76,7 @@ class PlainHost : public ConsoleHost {
   bool lineStart_ = true;  // the next key read is the first of a line
   bool outputAtLineStart_ = true;
   bool inputEnded_ = false;
+  bool breakPending_ = false;  // Ctrl+C came: the next key is the break
   int writeError_ = 0;
 };
 
@@ -99,8 +96,7 @@ bool PlainHost::fill() {
       char drained[16];
       while (sys::readSome(pipe_[0], drained, sizeof drained) > 0) {
       }
-      decoder_.clear();
-      decoder_.feed("\x03");
+      breakPending_ = true;
       return true;
     }
     if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
@@ -126,6 +122,10 @@ Key PlainHost::readKey(const Screen& frame) {
   if (!decoder_.hasKey() && (inputEnded_ || !fill())) {
     inputEnded_ = true;
     return Key{KeyKind::EndOfInput, 0};
+  }
+  if (breakPending_) {
+    breakPending_ = false;
+    return Key{KeyKind::Break, 0};
   }
   const Key k = decoder_.take();
   if (k.kind == KeyKind::Char) {
@@ -155,19 +155,13 @@ bool PlainHost::finish(const Screen& last, const std::string& stream) {
   send(tail);
   if (!outputAtLineStart_) send("\n");
   send(stream);
-  if (writeError_ != 0) {
-    std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(writeError_));
-    return false;
-  }
-  return true;
+  return sys::reportWriteError(writeError_);
 }
 
 }  // namespace
 
 int runPlain(const std::function<void(Console&, const TextOut&)>& program) {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  const bool utf8 = sys::utf8Locale();
   struct termios modes {};
   const bool echoes = sys::getModes(STDIN_FILENO, modes) && (modes.c_lflag & ECHO) != 0;
   PlainHost host(utf8, echoes);

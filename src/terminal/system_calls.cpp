@@ -1,9 +1,11 @@
 // The system calls of the terminal unit, each in one place; see the header.
 #include "system_calls.hpp"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -77,6 +79,18 @@ void defaultAction(int sig) {
 
 void report(const char* what) {
   std::fprintf(stderr, "legwise2: %s: %s\n", what, std::strerror(errno));
+}
+
+bool reportWriteError(int error) {
+  if (error == 0) return true;
+  std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(error));
+  return false;
+}
+
+bool utf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
 }  // namespace legwise::sys

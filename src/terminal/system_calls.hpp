@@ -30,5 +30,12 @@ void defaultAction(int sig);
 
 // "legwise2: what: reason" on stderr for the errno of a failed call.
 void report(const char* what);
+// "legwise2: write error: reason" on stderr for the errno of the first
+// failed write, 0 for none; whether there was none.
+bool reportWriteError(int error);
+
+// Loads the user's locale for the terminal's characters; whether they are
+// UTF-8.
+bool utf8Locale();
 
 }  // namespace legwise::sys

@@ -17,14 +17,12 @@
 #include "legwise/terminal/tty.hpp"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -226,7 +224,7 @@ void TerminalHost::setUp() {
     }
   }
   const char* term = std::getenv("TERM");
-  const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  const bool dumb = dumbTerminal();
   inTty_ = !dumb && isatty(STDIN_FILENO) == 1;
   outTty_ = !dumb && isatty(STDOUT_FILENO) == 1;
   keysFromTerminal_ = inTty_;
@@ -240,19 +238,13 @@ void TerminalHost::setUp() {
   }
   modesFd_ = inTty_ ? STDIN_FILENO : drawFd_;
 
-  // The locale says only how the terminal's characters are encoded: it is
-  // loaded where there is a terminal to draw on and read keys from (the
-  // last screen printed to a file is UTF-8 in any locale), as loading it
-  // costs more than a short run from a file does.
+  // Only a terminal that is drawn on is asked how its characters are
+  // encoded (the locale) and what it can do (terminfo): loading either costs
+  // more than a short run from a file does, and the last screen printed to
+  // a file is UTF-8 in any locale.
   bool utf8 = false;
   if (drawFd_ >= 0) {
-    std::setlocale(LC_CTYPE, "");
-    const char* codeset = nl_langinfo(CODESET);
-    utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-  }
-  // Only a terminal that is drawn on is asked what it can do: reading its
-  // terminfo entry costs more than a short run from a file does.
-  if (drawFd_ >= 0) {
+    utf8 = sys::utf8Locale();
     const char* noColor = std::getenv("NO_COLOR");
     caps_ = detectCaps(term, noColor != nullptr && *noColor != '\0', utf8);
   }
@@ -502,11 +494,7 @@ bool TerminalHost::finish(const Screen& last) {
   if (printAtExit_) send(STDOUT_FILENO, screenText(last));
   if (!text_.empty()) send(STDOUT_FILENO, text_);
   text_.clear();
-  if (writeError_ != 0) {
-    std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(writeError_));
-    return false;
-  }
-  return true;
+  return sys::reportWriteError(writeError_);
 }
 
 // Lines read from a file are written in large blocks; lines typed on the
@@ -522,6 +510,11 @@ void TerminalHost::text(std::string_view bytes) {
 }
 
 }  // namespace
+
+bool dumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
 
 int runInTerminal(const std::function<void(Console&, const TextOut&)>& program,
                   RunOptions options) {

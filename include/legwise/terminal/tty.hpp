@@ -21,6 +21,9 @@ struct RunOptions {
 // the terminal is given back.
 using TextOut = std::function<void(std::string_view)>;
 
+// Whether TERM names a dumb terminal, which cannot be drawn on.
+bool dumbTerminal();
+
 // Runs the program on the process's standard input and output and returns
 // the exit status.
 int runInTerminal(const std::function<void(Console&, const TextOut&)>& program,
