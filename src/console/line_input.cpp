@@ -197,31 +197,23 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 }  // namespace
 
 std::string Console::editLine() {
-  // On an unseen screen nothing of the line is shown: characters typed at
-  // its end and the Enter after them make the line without the editor,
-  // which would only have appended them. Any other key, or a full line,
-  // hands the line so far to the editor.
+  // On an unseen screen nothing of the line is shown: the characters typed
+  // ahead and an Enter after them make the line without the editor, which
+  // would only have appended them. Any other key, or a full line, goes to
+  // the editor with the line so far.
   std::string typed;
   std::optional<Key> pending;
   if (screen_.unseen()) {
-    while (typed.size() < kMaxLine) {
-      // A run ends at a key that is no character, or where the line is full.
-      const std::string_view run = keys_.typedAhead(kMaxLine - typed.size());
-      if (!run.empty()) {
-        typed.append(run);
-        keys_.takeTyped(run.size());
-        if (typed.size() == kMaxLine) break;
-      }
+    const std::string_view run = keys_.typedAhead(kMaxLine);
+    typed.append(run);
+    keys_.takeTyped(run.size());
+    if (typed.size() < kMaxLine) {
       const Key key = keys_.readKey(screen_);
       if (key.kind == KeyKind::Enter) {
         screen_.newLine();
         return typed;
       }
-      if (key.kind != KeyKind::Char) {
-        pending = key;
-        break;
-      }
-      typed.push_back(static_cast<char>(key.ch));
+      pending = key;
     }
   }
   LineEditor editor(screen_);
