@@ -213,12 +213,12 @@ void drawRow(std::string& out, TermView& view, const Screen& next, int r, const 
         if (!(view.screen.at(r, end) == cell)) ++changed;
         ++end;
       }
-      const bool toEnd = c >= tailStart;
-      const int erase = toEnd && view.termColumns == kColumns ? 3 : countedLength(end - c);
-      if (changed > erase) {
+      // EL erases past column 80 too: only where the terminal ends there.
+      const bool toLineEnd = c >= tailStart && view.termColumns == kColumns;
+      if (changed > (toLineEnd ? 3 : countedLength(end - c))) {
         moveTo(out, view, r, c);
         setPen(out, view, cell, caps);
-        if (toEnd && view.termColumns == kColumns) {
+        if (toLineEnd) {
           out += "\x1b[K";
         } else {
           appendCounted(out, end - c, 'X');
