@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
   }
   const auto program = [&](legwise::Console& console, const legwise::TextOut& out) {
     legwise::CycleState state;
-    if (!options.results) legwise::runProgram(console, state);
+    if (!options.results) {
+      legwise::runProgram(console, state);
+      return;
+    }
     legwise::ResultsWriter results(out);
     console.observeAnswers(&results);
     legwise::runProgram(console, state, &results);

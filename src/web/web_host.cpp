@@ -191,6 +191,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int lw_run() {
   int status = 70;
   try {
     legwise::runProgram(console, state);
+    status = 0;
   } catch (const legwise::ProgramExit& e) {
     status = e.status;
   }

@@ -43,6 +43,7 @@ HeadlessResult runHeadless(ConsoleHost& keys, const std::function<void(Console&)
   HeadlessResult result;
   try {
     body(console);
+    result.exited = console.closed();
   } catch (const ProgramExit& e) {
     result.exited = true;
     result.status = e.status;

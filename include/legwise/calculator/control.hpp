@@ -20,7 +20,8 @@ void startUp(Console& con, CycleState& state);
 void showLegend(Console& con);
 CycleStep runCycle(Console& con, CycleState& state, CycleObserver* observer = nullptr);
 void askAgain(Console& con, CycleState& state);
-// Start-up and cycles until the answer "N"; leaves through endProgram.
-[[noreturn]] void runProgram(Console& con, CycleState& state, CycleObserver* observer = nullptr);
+// Start-up and cycles until the answer "N", then returns; a break or the end
+// of the input leaves through endProgram.
+void runProgram(Console& con, CycleState& state, CycleObserver* observer = nullptr);
 
 }  // namespace legwise

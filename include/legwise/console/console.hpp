@@ -67,6 +67,14 @@ class Console {
     moveCursor(row, column);
     writeNumber(value, ending);
   }
+  // The program's end: the last screen keeps its cursor hidden. Its normal
+  // end returns to the host; from inside a read (a break, the end of the
+  // input) endProgram unwinds to it with the status, which costs a throw.
+  void closeProgram() {
+    screen_.setCursorVisible(false);
+    closed_ = true;
+  }
+  bool closed() const { return closed_; }
   [[noreturn]] void endProgram(int status);
 
   float readNumber(std::string_view prompt, bool askMark);
@@ -112,6 +120,7 @@ class Console {
   Screen screen_;
   ConsoleHost& keys_;
   AnswerObserver* observer_ = nullptr;
+  bool closed_ = false;
 };
 
 }  // namespace legwise

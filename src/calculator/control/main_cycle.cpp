@@ -66,7 +66,10 @@ void runProgram(Console& con, CycleState& state, CycleObserver* observer) {
     con.clearScreen();
     if (runCycle(con, state, observer) == CycleStep::Restart) continue;
     askAgain(con, state);
-    if (state.againAnswer == "N"sv) con.endProgram(0);
+    if (state.againAnswer == "N"sv) {
+      con.closeProgram();
+      return;
+    }
   }
 }
 
