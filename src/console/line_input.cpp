@@ -3,7 +3,6 @@
 // from where the cursor stood when editing began, running on across row ends;
 // reaching past row 24 scrolls rows 1 to 24 and the line's start moves up.
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "legwise/console/console.hpp"
@@ -196,42 +195,32 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 
 }  // namespace
 
-std::string Console::editLine() {
-  // On an unseen screen nothing of the line is shown: the characters typed
-  // ahead and an Enter after them make the line without the editor, which
-  // would only have appended them. Any other key, or a full line, goes to
-  // the editor with the line so far.
-  std::string typed;
-  std::optional<Key> pending;
+std::string_view Console::editLine() {
+  // On an unseen screen nothing of the line is shown: a whole line at hand is
+  // the line as it stands, without the editor, which would only have
+  // appended it. Any other keys go to the editor.
   if (screen_.unseen()) {
-    const std::string_view run = keys_.typedAhead(kMaxLine);
-    typed.append(run);
-    keys_.takeTyped(run.size());
-    if (typed.size() < kMaxLine) {
-      const Key key = keys_.readKey(screen_);
-      if (key.kind == KeyKind::Enter) {
-        screen_.newLine();
-        return typed;
-      }
-      pending = key;
+    std::string_view whole;
+    if (keys_.typedLine(kMaxLine, whole)) {
+      screen_.newLine();
+      return whole;
     }
   }
   LineEditor editor(screen_);
   editor.placeCursor();
-  if (!typed.empty()) editor.append(typed);
   for (;;) {
-    if (!pending) takeTypedAhead(keys_, editor);
+    takeTypedAhead(keys_, editor);
     screen_.setCursorShape(editor.insertMode() ? CursorShape::Block : CursorShape::Underline);
     screen_.setCursorVisible(true);
-    const Key key = pending ? *pending : keys_.readKey(screen_);
-    pending.reset();
+    const Key key = keys_.readKey(screen_);
     screen_.setCursorVisible(false);
     if (key.kind == KeyKind::Break) stopAtBreak(editor.start(), editor.text().size());
     if (key.kind == KeyKind::EndOfInput) stopAtEndOfInput(editor.start(), editor.text().size());
     if (!editor.apply(key)) keys_.bell();
     if (key.kind == KeyKind::Enter) {
       screen_.newLine();
-      return editor.take();
+      line_ = editor.take();
+      return line_;
     }
   }
 }
@@ -252,7 +241,7 @@ float Console::readNumber(std::string_view prompt, bool askMark) {
   const int column = screen_.cursorColumn();
   for (;;) {
     writePrompt(prompt, askMark);
-    const std::string line = editLine();
+    const std::string_view line = editLine();
     const NumberItem item = parseNumberLine(line);
     if (item.status == ItemStatus::Ok) {
       if (observer_ != nullptr) observer_->answered(row, column, line);
@@ -271,7 +260,7 @@ std::string Console::readText(std::string_view prompt, bool askMark) {
   const int column = screen_.cursorColumn();
   for (;;) {
     writePrompt(prompt, askMark);
-    const std::string line = editLine();
+    const std::string_view line = editLine();
     TextItem item = parseTextLine(line);
     if (item.status == ItemStatus::Ok) {
       if (observer_ != nullptr) observer_->answered(row, column, line);

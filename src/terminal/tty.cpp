@@ -155,6 +155,8 @@ class TerminalHost : public ConsoleHost {
   void pause(const Screen& frame) override;
   std::string_view typedAhead(std::size_t most) override;
   void takeTyped(std::size_t count) override;
+  bool typedLine(std::size_t most, std::string_view& line) override;
+  std::size_t plainEnd(std::size_t most) const;
 
   // The last frame, the terminal given back, the last screen printed where
   // stdout is not a terminal. False, with the error told on stderr, when
@@ -450,16 +452,42 @@ Key TerminalHost::readKey(const Screen& frame) {
   return keysFromTerminal_ ? nextTerminalKey(frame) : nextFileKey(frame);
 }
 
-// Keys from a file: the plain bytes next in the buffer. From the terminal,
-// keys come one at a time.
-std::string_view TerminalHost::typedAhead(std::size_t most) {
-  if (keysFromTerminal_) return {};
+// Keys from a file: the plain bytes next in the buffer, up to `most`; where
+// they end. From the terminal, keys come one at a time.
+std::size_t TerminalHost::plainEnd(std::size_t most) const {
   const std::size_t last = std::min(inputSize_, inputPos_ + most);
   std::size_t end = inputPos_;
-  while (end < last && FileKeyDecoder::plain(static_cast<std::uint8_t>(input_[end]))) {
-    ++end;
+  while (end < last && FileKeyDecoder::plain(static_cast<std::uint8_t>(input_[end]))) ++end;
+  return end;
+}
+
+std::string_view TerminalHost::typedAhead(std::size_t most) {
+  if (keysFromTerminal_) return {};
+  return std::string_view(input_.get() + inputPos_, plainEnd(most) - inputPos_);
+}
+
+// A line whose Enter is in the buffer too. Its bytes are decoded as readKey
+// would decode them: bytes that are no key before it are passed over (the
+// line feed of a CR LF), and the byte after its characters must be Enter.
+bool TerminalHost::typedLine(std::size_t most, std::string_view& line) {
+  if (keysFromTerminal_) return false;
+  FileKeyDecoder decoder = fileDecoder_;
+  std::size_t start = inputPos_;
+  while (start < inputSize_ && !FileKeyDecoder::plain(static_cast<std::uint8_t>(input_[start])) &&
+         decoder.decode(static_cast<std::uint8_t>(input_[start])).kind == KeyKind::Ignored) {
+    ++start;
   }
-  return std::string_view(input_.get() + inputPos_, end - inputPos_);
+  // What is no key is taken at once, as readKey would take it.
+  inputPos_ = start;
+  fileDecoder_ = decoder;
+  const std::size_t end = plainEnd(most);
+  if (end == inputSize_) return false;
+  if (end > start) decoder.tookPlain();
+  if (decoder.decode(static_cast<std::uint8_t>(input_[end])).kind != KeyKind::Enter) return false;
+  fileDecoder_ = decoder;
+  line = std::string_view(input_.get() + start, end - start);
+  inputPos_ = end + 1;
+  return true;
 }
 
 void TerminalHost::takeTyped(std::size_t count) {

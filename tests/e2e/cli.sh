@@ -54,6 +54,22 @@ for keys in "$here"/results/*.keys; do
     [ -s "$work/err" ] && fail "$name: stderr $(cat "$work/err")"
   fi
 done
+# Lines ending in CR LF or in CR alone are the same lines; and a file of
+# many cycles is read in blocks, so lines fall across the blocks' edges.
+sed 's/$/\r/' "$here/results/flights.keys" > "$work/crlf.keys"
+tr '\n' '\r' < "$here/results/flights.keys" > "$work/cr.keys"
+for ending in crlf cr; do
+  "$prog" --results < "$work/$ending.keys" | diff "$here/results/flights.tsv" - > /dev/null ||
+    fail "lines ending in $ending give another stream"
+done
+flight=$(sed -n 1,9p "$here/results/flights.keys")
+line=$(sed -n 2p "$here/results/flights.tsv")
+for i in $(seq 4999); do printf '%s\ny\n' "$flight"; done > "$work/many.keys"
+printf '%s\nn\n' "$flight" >> "$work/many.keys"
+"$prog" --results < "$work/many.keys" > "$work/many.tsv" || fail "5,000 cycles: status $?"
+[ "$(grep -cxF "$line" "$work/many.tsv")" = 5000 ] || fail "5,000 cycles do not give 5,000 equal lines"
+[ "$(wc -l < "$work/many.tsv")" = 5001 ] || fail "5,000 cycles give another line count"
+
 # Without options, the program is as it always was.
 printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" | diff - "$here/road.txt" > /dev/null ||
   fail "the screen mode changed"

@@ -34,6 +34,18 @@ std::string_view ScriptedKeys::typedAhead(std::size_t most) {
   return run_;
 }
 
+bool ScriptedKeys::typedLine(std::size_t most, std::string_view& line) {
+  if (!offerRuns) return false;
+  std::size_t n = 0;
+  while (n < keys_.size() && n < most && keys_[n].kind == KeyKind::Char) ++n;
+  if (n == keys_.size() || keys_[n].kind != KeyKind::Enter) return false;
+  run_.clear();
+  for (std::size_t i = 0; i < n; ++i) run_.push_back(static_cast<char>(keys_[i].ch));
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(n + 1));
+  line = run_;
+  return true;
+}
+
 void ScriptedKeys::takeTyped(std::size_t count) {
   keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(count));
 }

@@ -33,6 +33,7 @@ class ScriptedKeys : public ConsoleHost {
   // With offerRuns, leading character keys are offered as typed ahead.
   std::string_view typedAhead(std::size_t most) override;
   void takeTyped(std::size_t count) override;
+  bool typedLine(std::size_t most, std::string_view& line) override;
 
   int bells = 0;
   int waits = 0;

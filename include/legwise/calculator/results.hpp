@@ -12,6 +12,7 @@
 
 #include "legwise/calculator/control.hpp"
 #include "legwise/console/console.hpp"
+#include "legwise/console/number_format.hpp"
 
 namespace legwise {
 
@@ -26,18 +27,19 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   void answered(int row, int column, std::string_view line) override;
   void durationReached(const CycleState& state, EndOrder order) override;
 
- private:
   // An answer as typed, blanks trimmed: at most a line's 255 characters.
   struct Answer {
     std::array<char, 256> text{};
     std::size_t length = 0;
     std::string_view view() const { return {text.data(), length}; }
   };
+
+ private:
   // The answers of the two forms, in the order hour, minute, a/p, zone.
   Answer start_[4];
   Answer end_[4];
-  static void appendAnswers(std::string& out, const Answer (&answers)[4]);
-  std::string line_;
+  // Room for the longest line: eight answers, six numbers, tabs, outcome.
+  std::array<char, 8 * 256 + 6 * kMaxNumberText + 32> line_;
   std::function<void(std::string_view)> out_;
 };
 

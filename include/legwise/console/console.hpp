@@ -80,9 +80,10 @@ class Console {
   float readNumber(std::string_view prompt, bool askMark);
   std::string readText(std::string_view prompt, bool askMark);
 
-  // Edits one line at the cursor until Enter and returns its bytes; break and
-  // end of input end the program from here.
-  std::string editLine();
+  // Edits one line at the cursor until Enter and returns its bytes, valid
+  // until the next line is read; break and end of input end the program
+  // from here.
+  std::string_view editLine();
 
  private:
   // The line-fit rule, the text, then its ending. Inline: the screen form's
@@ -120,6 +121,7 @@ class Console {
   Screen screen_;
   ConsoleHost& keys_;
   AnswerObserver* observer_ = nullptr;
+  std::string line_;  // the last line the editor made
   bool closed_ = false;
 };
 

@@ -62,6 +62,16 @@ class ConsoleHost {
     return {};
   }
   virtual void takeTyped(std::size_t count) { (void)count; }
+  // A whole line at hand: up to `most` plain character keys and the Enter
+  // after them, which readKey would hand back at once, taken together; their
+  // bytes stay valid until the host is next asked for keys. Returns false,
+  // taking nothing, where the keys at hand are anything else. A host need not
+  // offer any.
+  virtual bool typedLine(std::size_t most, std::string_view& line) {
+    (void)most;
+    (void)line;
+    return false;
+  }
 };
 
 }  // namespace legwise

@@ -22,13 +22,37 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, end - first);
 }
 
-// The number display format puts a blank in the sign position of a number
-// that is not negative, and none after it.
-void appendNumber(std::string& out, float value) {
-  char text[kMaxNumberText];
-  const std::size_t n = formatNumber(value, text);
-  const std::size_t first = text[0] == ' ' ? 1 : 0;
-  out.append(text + first, n - first);
+// A line made in place: a bound is known for every line (eight answers of
+// at most 256 characters, six numbers, the tabs and the outcome), so no
+// piece checks for room.
+class LineMaker {
+ public:
+  explicit LineMaker(char* out) : start_(out), end_(out) {}
+  void put(char c) { *end_++ = c; }
+  void put(std::string_view text) {
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  // The number display format puts a blank in the sign position of a number
+  // that is not negative, and none after it.
+  void putNumber(float value) {
+    char text[kMaxNumberText];
+    const std::size_t n = formatNumber(value, text);
+    const std::size_t first = text[0] == ' ' ? 1 : 0;
+    put(std::string_view(text + first, n - first));
+  }
+  std::string_view made() const { return {start_, static_cast<std::size_t>(end_ - start_)}; }
+
+ private:
+  char* start_;
+  char* end_;
+};
+
+void putAnswers(LineMaker& line, const ResultsWriter::Answer (&answers)[4]) {
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) line.put(' ');
+    line.put(answers[i].view());
+  }
 }
 
 // The field of a time form whose prompt stands at this column of its row.
@@ -49,13 +73,6 @@ int fieldAt(int column) {
 
 }  // namespace
 
-void ResultsWriter::appendAnswers(std::string& out, const Answer (&answers)[4]) {
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) out += ' ';
-    out += answers[i].view();
-  }
-}
-
 ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(std::move(out)) {
   out_(kResultsHeader);
 }
@@ -73,32 +90,32 @@ void ResultsWriter::answered(int row, int column, std::string_view line) {
 }
 
 void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
-  line_.clear();
-  appendAnswers(line_, start_);
-  line_ += '\t';
-  appendAnswers(line_, end_);
-  line_ += '\t';
-  appendNumber(line_, state.day2);
-  line_ += '\t';
+  LineMaker line(line_.data());
+  putAnswers(line, start_);
+  line.put('\t');
+  putAnswers(line, end_);
+  line.put('\t');
+  line.putNumber(state.day2);
+  line.put('\t');
   if (order == EndOrder::Later) {
-    appendNumber(line_, state.dif);
-    line_ += '\t';
-    if (state.dif > 59.0F) appendNumber(line_, state.hrs);
-    line_ += '\t';
-    appendNumber(line_, state.mins);
-    line_ += '\t';
+    line.putNumber(state.dif);
+    line.put('\t');
+    if (state.dif > 59.0F) line.putNumber(state.hrs);
+    line.put('\t');
+    line.putNumber(state.mins);
+    line.put('\t');
     if (state.hrs > 24.0F) {
-      appendNumber(line_, state.days);
-      line_ += '\t';
-      appendNumber(line_, state.hoursOfDay);
+      line.putNumber(state.days);
+      line.put('\t');
+      line.putNumber(state.hoursOfDay);
     } else {
-      line_ += '\t';
+      line.put('\t');
     }
-    line_ += "\tlater\n";
+    line.put("\tlater\n");
   } else {
-    line_ += order == EndOrder::Same ? "\t\t\t\t\tsame\n" : "\t\t\t\t\tearlier\n";
+    line.put(order == EndOrder::Same ? "\t\t\t\t\tsame\n" : "\t\t\t\t\tearlier\n");
   }
-  out_(line_);
+  out_(line.made());
 }
 
 }  // namespace legwise
