@@ -255,7 +255,7 @@ float Console::readNumber(std::string_view prompt, bool askMark) {
   }
 }
 
-std::string Console::readText(std::string_view prompt, bool askMark) {
+std::string_view Console::readText(std::string_view prompt, bool askMark) {
   const int row = screen_.cursorRow();
   const int column = screen_.cursorColumn();
   for (;;) {
@@ -264,7 +264,7 @@ std::string Console::readText(std::string_view prompt, bool askMark) {
     TextItem item = parseTextLine(line);
     if (item.status == ItemStatus::Ok) {
       if (observer_ != nullptr) observer_->answered(row, column, line);
-      return std::move(item.value);
+      return item.value;
     }
     refuse();
   }

@@ -78,7 +78,8 @@ class Console {
   [[noreturn]] void endProgram(int status);
 
   float readNumber(std::string_view prompt, bool askMark);
-  std::string readText(std::string_view prompt, bool askMark);
+  // The text stands until the next line is read.
+  std::string_view readText(std::string_view prompt, bool askMark);
 
   // Edits one line at the cursor until Enter and returns its bytes, valid
   // until the next line is read; break and end of input end the program

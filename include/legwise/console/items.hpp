@@ -17,9 +17,10 @@ struct NumberItem {
   float value = 0.0F;
 };
 
+// The text is a part of the line it was read from.
 struct TextItem {
   ItemStatus status = ItemStatus::Ok;
-  std::string value;
+  std::string_view value;
 };
 
 // Reads a number item beginning at pos and moves pos past it. Never refuses;
