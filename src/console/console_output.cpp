@@ -38,6 +38,7 @@ void Console::outsideScreen() {
 }
 
 void Console::writeRaw(std::string_view text) {
+  if (unseen()) return;
   screen_.putText(text);
 }
 
@@ -54,10 +55,7 @@ void Console::nextZone() {
 }
 
 void Console::writeNumber(float value, ItemEnding ending) {
-  if (unseen()) {
-    endItem(ending);
-    return;
-  }
+  if (unseen()) return;
   char text[kMaxNumberText + 1];
   const std::size_t n = formatNumber(value, text);
   text[n] = ' ';

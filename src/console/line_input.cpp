@@ -201,10 +201,7 @@ std::string_view Console::editLine() {
   // appended it. Any other keys go to the editor.
   if (screen_.unseen()) {
     std::string_view whole;
-    if (keys_.typedLine(kMaxLine, whole)) {
-      screen_.newLine();
-      return whole;
-    }
+    if (keys_.typedLine(kMaxLine, whole)) return whole;
   }
   LineEditor editor(screen_);
   editor.placeCursor();

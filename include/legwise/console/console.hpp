@@ -29,7 +29,9 @@ struct ProgramExit {
 };
 
 // Told of every line that readNumber or readText accepts, with the place of
-// the call's first prompt: a script's view of the answers, as typed.
+// the call's first prompt (on an unseen screen, where moveCursor last put
+// the cursor: items there are not followed): a script's view of the
+// answers, as typed.
 class AnswerObserver {
  public:
   virtual ~AnswerObserver() = default;
@@ -90,13 +92,14 @@ class Console {
   // The line-fit rule, the text, then its ending. Inline: the screen form's
   // texts are known where they are written.
   LEGWISE_ALWAYS_INLINE void writeItem(std::string_view text, ItemEnding ending) {
+    if (unseen()) return;
     fitLine(text.size());
     screen_.putText(text);
     endItem(ending);
   }
   // Whether items need be written at all: on an unseen screen nothing reads
   // their cells, and every prompt is placed by moveCursor, not by where
-  // the items before it ended.
+  // the items before it ended, so an item there is not even followed.
   bool unseen() const { return screen_.unseen(); }
   // An item that does not fit on the rest of the row starts a new one,
   // unless it is at column 1 already.

@@ -50,14 +50,15 @@ CycleStep runCycle(Console& con, CycleState& state, CycleObserver* observer) {
   return step;
 }
 
+// Each answer is judged where it stands in its line; only the one that
+// passes is kept, "n" and "y" as "N" and "Y".
 void askAgain(Console& con, CycleState& state) {
-  state.againAnswer = " ";
-  while (state.againAnswer != "Y"sv && state.againAnswer != "N"sv && state.againAnswer != "y"sv) {
+  std::string_view answer = " ";
+  while (answer != "Y"sv && answer != "N"sv && answer != "y"sv && answer != "n"sv) {
     con.moveCursor(11, 65);
-    state.againAnswer = con.readText("Again ", true);
-    if (state.againAnswer == "n"sv) state.againAnswer = "N";
-    if (state.againAnswer == "y"sv) state.againAnswer = "Y";
+    answer = con.readText("Again ", true);
   }
+  state.againAnswer.assign(1, answer == "N"sv || answer == "n"sv ? 'N' : 'Y');
 }
 
 void runProgram(Console& con, CycleState& state, CycleObserver* observer) {

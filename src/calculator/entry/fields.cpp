@@ -35,14 +35,15 @@ float askMinute(Console& con, int row) {
   return askUpTo(con, row, 7, 59.0F);
 }
 
+// Each answer is judged where it stands in its line; only the one that
+// passes is kept.
 void askMeridiem(Console& con, int row, std::string& meridiem) {
-  meridiem = " ";
-  while (meridiem != "a"sv && meridiem != "p"sv && meridiem != "A"sv && meridiem != "P"sv) {
+  std::string_view answer = " ";
+  while (answer != "a"sv && answer != "p"sv && answer != "A"sv && answer != "P"sv) {
     con.moveCursor(row, 12);
-    meridiem = con.readText(" ", false);
+    answer = con.readText(" ", false);
   }
-  if (meridiem == "A"sv) meridiem = "a";
-  if (meridiem == "P"sv) meridiem = "p";
+  meridiem.assign(1, answer == "a"sv || answer == "A"sv ? 'a' : 'p');
 }
 
 void continueAfterZone(Console& con, CycleState& state) {
