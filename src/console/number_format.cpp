@@ -151,24 +151,50 @@ std::string formatNumber(float value) {
   return out;
 }
 
+namespace {
+// The digits of a whole number below 10^7, each as its character.
+std::size_t putDigits(std::uint32_t whole, char* out) {
+  std::size_t digits = 1;
+  for (std::uint32_t v = whole; v >= 10; v /= 10) ++digits;
+  std::uint32_t v = whole;
+  for (std::size_t i = digits; i > 0; --i, v /= 10) out[i - 1] = static_cast<char>('0' + v % 10);
+  return digits;
+}
+
+// Converted to an integer and back, a whole number below 10^7 is itself;
+// its at most seven digits need no rounding and no exponent. False for
+// any other number.
+bool wholeBelow1e7(float value, std::uint32_t& whole) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude < 1.0e7F)) return false;
+  whole = static_cast<std::uint32_t>(magnitude);
+  return static_cast<float>(whole) == magnitude;
+}
+}  // namespace
+
 std::size_t wholeNumberText(float value, char* out) {
   if (value == 0.0F) {  // and -0
     out[0] = ' ';
     out[1] = '0';
     return 2;
   }
-  // Converted to an integer and back, a whole number below 10^7 is itself;
-  // its at most seven digits need no rounding and no exponent.
-  const float magnitude = std::fabs(value);
-  if (!(magnitude < 1.0e7F)) return 0;
-  const auto whole = static_cast<std::uint32_t>(magnitude);
-  if (static_cast<float>(whole) != magnitude) return 0;
-  std::size_t digits = 1;
-  for (std::uint32_t v = whole; v >= 10; v /= 10) ++digits;
+  std::uint32_t whole = 0;
+  if (!wholeBelow1e7(value, whole)) return 0;
   out[0] = value < 0.0F ? '-' : ' ';
-  std::uint32_t v = whole;
-  for (std::size_t i = digits; i > 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
-  return digits + 1;
+  return putDigits(whole, out + 1) + 1;
+}
+
+std::size_t formatNumberTrimmed(float value, char* out) {
+  std::uint32_t whole = 0;
+  if (value == 0.0F || wholeBelow1e7(value, whole)) {
+    if (value >= 0.0F) return putDigits(whole, out);  // -0 shows as 0
+    out[0] = '-';
+    return putDigits(whole, out + 1) + 1;
+  }
+  const std::string text = formatNumber(value);
+  const std::size_t first = text[0] == ' ' ? 1 : 0;
+  std::copy(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(), out);
+  return text.size() - first;
 }
 
 std::size_t formatNumber(float value, char* out) {

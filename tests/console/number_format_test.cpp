@@ -156,9 +156,15 @@ TEST(NumberFormat, WholeNumbersAgreeWithTheExactRoad) {
                   -10000000.0F, 0.5F, -0.0F, 1e-45F}) {
     values.push_back(f);
   }
+  for (float f : {2.5F, -0.25F, 1.0e9F, -3.0e-20F}) values.push_back(f);
   for (float f : values) {
     char buf[kMaxNumberText];
-    EXPECT_EQ(std::string(buf, formatNumber(f, buf)), formatNumber(f)) << f;
+    const std::string exact = formatNumber(f);
+    EXPECT_EQ(std::string(buf, formatNumber(f, buf)), exact) << f;
+    // The results stream's form: the sign position's blank left out.
+    EXPECT_EQ(std::string(buf, formatNumberTrimmed(f, buf)),
+              exact[0] == ' ' ? exact.substr(1) : exact)
+        << f;
   }
 }
 

@@ -33,14 +33,7 @@ class LineMaker {
     std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
   }
-  // The number display format puts a blank in the sign position of a number
-  // that is not negative, and none after it.
-  void putNumber(float value) {
-    char text[kMaxNumberText];
-    const std::size_t n = formatNumber(value, text);
-    const std::size_t first = text[0] == ' ' ? 1 : 0;
-    put(std::string_view(text + first, n - first));
-  }
+  void putNumber(float value) { end_ += formatNumberTrimmed(value, end_); }
   std::string_view made() const { return {start_, static_cast<std::size_t>(end_ - start_)}; }
 
  private:
