@@ -27,19 +27,26 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   void answered(int row, int column, std::string_view line) override;
   void durationReached(const CycleState& state, EndOrder order) override;
 
-  // An answer as typed, blanks trimmed: at most a line's 255 characters.
-  struct Answer {
-    std::array<char, 256> text{};
-    std::size_t length = 0;
-    std::string_view view() const { return {text.data(), length}; }
+ private:
+  // The answers of one form as the stream shows them: hour, minute, a/p and
+  // zone as typed, blanks trimmed, one blank between each. A form asks its
+  // fields in this order (an answer asked again replaces the one before, a
+  // refused zone starts the cycle again at the hour), so an answer stands in
+  // place of its field's and ends the text there until the next comes.
+  class FormAnswers {
+   public:
+    void set(std::size_t field, std::string_view answer);
+    std::string_view text() const { return {text_.data(), ends_[3]}; }
+
+   private:
+    std::array<char, 4 * 256> text_{};
+    std::array<std::size_t, 4> ends_{};  // where each field's text ends
   };
 
- private:
-  // The answers of the two forms, in the order hour, minute, a/p, zone.
-  Answer start_[4];
-  Answer end_[4];
-  // Room for the longest line: eight answers, six numbers, tabs, outcome.
-  std::array<char, 8 * 256 + 6 * kMaxNumberText + 32> line_;
+  FormAnswers start_;
+  FormAnswers end_;
+  // Room for the longest line: two forms' answers, six numbers, tabs, outcome.
+  std::array<char, 2 * 4 * 256 + 6 * kMaxNumberText + 32> line_;
   std::function<void(std::string_view)> out_;
 };
 

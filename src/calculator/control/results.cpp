@@ -14,6 +14,8 @@ namespace legwise {
 
 namespace {
 
+constexpr std::size_t kLongestAnswer = 255;  // a typed line's length at most
+
 std::string_view trimmed(std::string_view text) {
   std::size_t first = 0;
   std::size_t end = text.size();
@@ -41,13 +43,6 @@ class LineMaker {
   char* end_;
 };
 
-void putAnswers(LineMaker& line, const ResultsWriter::Answer (&answers)[4]) {
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) line.put(' ');
-    line.put(answers[i].view());
-  }
-}
-
 // The field of a time form whose prompt stands at this column of its row.
 int fieldAt(int column) {
   switch (column) {
@@ -70,23 +65,28 @@ ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(s
   out_(kResultsHeader);
 }
 
+void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer) {
+  const std::size_t start = field == 0 ? 0 : ends_[field - 1] + 1;
+  if (field > 0) text_[start - 1] = ' ';
+  const std::size_t n = std::min(answer.size(), kLongestAnswer);
+  std::memcpy(text_.data() + start, answer.data(), n);
+  for (std::size_t later = field; later < ends_.size(); ++later) ends_[later] = start + n;
+}
+
 void ResultsWriter::answered(int row, int column, std::string_view line) {
   // Start form on row 5, end form on row 4; other prompts are not answers
   // of a time.
-  Answer* answers = row == 5 ? start_ : row == 4 ? end_ : nullptr;
+  FormAnswers* form = row == 5 ? &start_ : row == 4 ? &end_ : nullptr;
   const int field = fieldAt(column);
-  if (answers == nullptr || field < 0) return;
-  const std::string_view text = trimmed(line);
-  Answer& answer = answers[field];
-  answer.length = std::min(text.size(), answer.text.size());
-  std::memcpy(answer.text.data(), text.data(), answer.length);
+  if (form == nullptr || field < 0) return;
+  form->set(static_cast<std::size_t>(field), trimmed(line));
 }
 
 void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
   LineMaker line(line_.data());
-  putAnswers(line, start_);
+  line.put(start_.text());
   line.put('\t');
-  putAnswers(line, end_);
+  line.put(end_.text());
   line.put('\t');
   line.putNumber(state.day2);
   line.put('\t');
