@@ -467,27 +467,26 @@ std::string_view TerminalHost::typedAhead(std::size_t most) {
 }
 
 // A line whose Enter is in the buffer too. Its bytes are decoded as readKey
-// would decode them: bytes that are no key before it are passed over (the
-// line feed of a CR LF), and the byte after its characters must be Enter.
+// would decode them: the byte after its characters must be Enter, and a
+// byte that is no key before them (the line feed of a CR LF) is passed over.
 bool TerminalHost::typedLine(std::size_t most, std::string_view& line) {
   if (keysFromTerminal_) return false;
-  FileKeyDecoder decoder = fileDecoder_;
-  std::size_t start = inputPos_;
-  while (start < inputSize_ && !FileKeyDecoder::plain(static_cast<std::uint8_t>(input_[start])) &&
-         decoder.decode(static_cast<std::uint8_t>(input_[start])).kind == KeyKind::Ignored) {
-    ++start;
+  for (;;) {
+    const std::size_t end = plainEnd(most);
+    if (end == inputSize_) return false;
+    FileKeyDecoder decoder = fileDecoder_;
+    if (end > inputPos_) decoder.tookPlain();
+    const KeyKind kind = decoder.decode(static_cast<std::uint8_t>(input_[end])).kind;
+    if (kind == KeyKind::Enter) {
+      fileDecoder_ = decoder;
+      line = std::string_view(input_.get() + inputPos_, end - inputPos_);
+      inputPos_ = end + 1;
+      return true;
+    }
+    if (kind != KeyKind::Ignored || end > inputPos_) return false;
+    fileDecoder_ = decoder;  // taken at once, as readKey would take it
+    ++inputPos_;
   }
-  // What is no key is taken at once, as readKey would take it.
-  inputPos_ = start;
-  fileDecoder_ = decoder;
-  const std::size_t end = plainEnd(most);
-  if (end == inputSize_) return false;
-  if (end > start) decoder.tookPlain();
-  if (decoder.decode(static_cast<std::uint8_t>(input_[end])).kind != KeyKind::Enter) return false;
-  fileDecoder_ = decoder;
-  line = std::string_view(input_.get() + start, end - start);
-  inputPos_ = end + 1;
-  return true;
 }
 
 void TerminalHost::takeTyped(std::size_t count) {

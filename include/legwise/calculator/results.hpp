@@ -36,11 +36,12 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   class FormAnswers {
    public:
     void set(std::size_t field, std::string_view answer);
-    std::string_view text() const { return {text_.data(), ends_[3]}; }
+    std::string_view text() const { return {text_.data(), length_}; }
 
    private:
     std::array<char, 4 * 256> text_{};
     std::array<std::size_t, 4> ends_{};  // where each field's text ends
+    std::size_t length_ = 0;             // the end of the last field set
   };
 
   FormAnswers start_;

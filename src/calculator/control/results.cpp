@@ -70,7 +70,8 @@ void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer)
   if (field > 0) text_[start - 1] = ' ';
   const std::size_t n = std::min(answer.size(), kLongestAnswer);
   std::memcpy(text_.data() + start, answer.data(), n);
-  for (std::size_t later = field; later < ends_.size(); ++later) ends_[later] = start + n;
+  length_ = start + n;
+  ends_[field] = length_;
 }
 
 void ResultsWriter::answered(int row, int column, std::string_view line) {
