@@ -203,6 +203,12 @@ std::string_view Console::editLine() {
     std::string_view whole;
     if (keys_.typedLine(kMaxLine, whole)) return whole;
   }
+  return editInEditor();
+}
+
+// Apart from editLine, so that a line at hand sets up no frame of the
+// editor's.
+[[gnu::noinline]] std::string_view Console::editInEditor() {
   LineEditor editor(screen_);
   editor.placeCursor();
   for (;;) {

@@ -117,6 +117,7 @@ class Console {
   void nextZone();
   [[noreturn]] static void outsideScreen();
   void writeRaw(std::string_view text);
+  std::string_view editInEditor();
   void writePrompt(std::string_view prompt, bool askMark);
   void refuse();
   [[noreturn]] void stopAtBreak(int lineStart, std::size_t length);
