@@ -161,18 +161,19 @@ void markErased(TermView& v, int row, int from, int to, const Cell& b) {
 // form's blank where the terminal can, or every cell written where it
 // cannot.
 void drawWhole(std::string& out, TermView& view, const Screen& next, const TermCaps& caps) {
-  out += "\x1b[?25l\x1b[?7l\x1b[0m";
+  // Autowrap is already off: a whole frame always follows the modes taken.
+  out += "\x1b[?25l";
   view.cursorVisible = false;
   view.penKnown = false;
   view.row = 0;
   view.column = 0;
   const Cell blank = next.at(kRows, kColumns);
   if (erasable(blank, caps)) {
+    // With colours the pen's first SGR resets every attribute itself.
+    if (caps.colours == 0) out += "\x1b[0m";
     setPen(out, view, blank, caps);
     if (view.termRows == kRows && view.termColumns == kColumns) {
-      out += "\x1b[H\x1b[2J";
-      view.row = 1;
-      view.column = 1;
+      out += "\x1b[2J";  // the cursor stays where it was, still unknown
     } else {
       // A larger terminal keeps its own colours outside the form.
       for (int r = 1; r <= kRows; ++r) {
@@ -184,7 +185,7 @@ void drawWhole(std::string& out, TermView& view, const Screen& next, const TermC
     view.known = true;
     return;
   }
-  out += "\x1b[H\x1b[2J";
+  out += "\x1b[0m\x1b[H\x1b[2J";
   view.row = 1;
   view.column = 1;
   for (int r = 1; r <= kRows; ++r) {
