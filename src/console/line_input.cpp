@@ -195,15 +195,24 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 
 }  // namespace
 
+// A whole line at hand (its characters and its Enter already read, so no
+// frame would be shown between them) is taken in one step: on an unseen
+// screen as it stands, since nothing of it is shown; else the editor
+// appends its characters and takes the Enter, as it would key by key, and
+// leaves the cursor as the wait for that Enter would have. Any other keys
+// go to the editor key by key.
 std::string_view Console::editLine() {
-  // On an unseen screen nothing of the line is shown: a whole line at hand is
-  // the line as it stands, without the editor, which would only have
-  // appended it. Any other keys go to the editor.
-  if (screen_.unseen()) {
-    std::string_view whole;
-    if (keys_.typedLine(kMaxLine, whole)) return whole;
-  }
-  return editInEditor();
+  std::string_view whole;
+  if (!keys_.typedLine(kMaxLine, whole)) return editInEditor();
+  if (screen_.unseen()) return whole;
+  LineEditor editor(screen_);
+  editor.placeCursor();
+  editor.append(whole);
+  editor.apply(Key{KeyKind::Enter, 0});
+  screen_.setCursorShape(CursorShape::Underline);
+  screen_.setCursorVisible(false);
+  screen_.newLine();
+  return whole;
 }
 
 // Apart from editLine, so that a line at hand sets up no frame of the
