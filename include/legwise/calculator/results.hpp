@@ -28,6 +28,8 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   void durationReached(const CycleState& state, EndOrder order) override;
 
  private:
+  static constexpr std::size_t kAnswerRoom = 256;  // a typed line and its blank
+
   // The answers of one form as the stream shows them: hour, minute, a/p and
   // zone as typed, blanks trimmed, one blank between each. A form asks its
   // fields in this order (an answer asked again replaces the one before, a
@@ -39,7 +41,7 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
     std::string_view text() const { return {text_.data(), length_}; }
 
    private:
-    std::array<char, 4 * 256> text_{};
+    std::array<char, 4 * kAnswerRoom> text_{};
     std::array<std::size_t, 4> ends_{};  // where each field's text ends
     std::size_t length_ = 0;             // the end of the last field set
   };
@@ -47,7 +49,7 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   FormAnswers start_;
   FormAnswers end_;
   // Room for the longest line: two forms' answers, six numbers, tabs, outcome.
-  std::array<char, 2 * 4 * 256 + 6 * kMaxNumberText + 32> line_;
+  std::array<char, kAnswerRoom * 8 + kMaxNumberText * 6 + 32> line_;
   std::function<void(std::string_view)> out_;
 };
 
