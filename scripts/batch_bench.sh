@@ -36,7 +36,7 @@ PY
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 ./build/legwise2 < "$work/many.txt" > "$work/screen.txt" || { echo "the batch run failed"; exit 1; }
 grep -q "Again ? n" "$work/screen.txt" || { echo "the batch run did not end at the Again prompt"; exit 1; }
-# The three commands take turns, 15 rounds, and each keeps its best wall
+# The four commands take turns, 25 rounds, and each keeps its best wall
 # time: a busy moment of the machine then costs every command alike.
 set -- $(python3 - "$work" <<'PYTHON'
 import subprocess, sys, time
@@ -47,7 +47,7 @@ runs = [(work + '/many.txt', ['./build/legwise2']),
         (work + '/dates.txt', ['dateutils.ddiff', '--from-zone=America/New_York', '-f', '%d %H %M',
                                '2026-01-01T22:30:00'])]
 best = [1e9] * len(runs)
-for _ in range(15):
+for _ in range(25):
     for k, (source, command) in enumerate(runs):
         with open(source, 'rb') as f:
             t = time.perf_counter()

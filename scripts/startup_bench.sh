@@ -1,8 +1,9 @@
 #!/bin/sh
 # Start-up: one whole run (start, one cycle from a file, exit) against one
-# dateutils.ddiff call and /bin/true, in loops of 100 runs that take turns
-# for 15 rounds; each command keeps its best loop, so a busy moment of the
-# machine costs every command alike.
+# dateutils.ddiff call and /bin/true (linked dynamically, for scale: the
+# program is one static file and may well start sooner), in loops of 100
+# runs that take turns for 15 rounds; each command keeps its best loop, so
+# a busy moment of the machine costs every command alike.
 set -e
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
@@ -26,6 +27,4 @@ for _ in range(15):
 for name in commands:
     print('%-30s  %.0f us' % ('one run of ' + name + ':', best[name] * 1e6))
 print('%-30s  %.2fx' % ('ratio to ddiff:', best['legwise2'] / best['ddiff']))
-print('%-30s  %.2fx' % ('ratio above /bin/true:',
-                        (best['legwise2'] - best['true']) / (best['ddiff'] - best['true'])))
 PY
