@@ -51,8 +51,7 @@ class Console {
   void keyLabelsOff();
   void clearScreen();
   LEGWISE_ALWAYS_INLINE void moveCursor(int row, int column) {
-    const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
-    if (row < 1 || row > lastRow || column < 1 || column > kColumns) outsideScreen();
+    checkPlace(row, column);
     screen_.moveCursor(row, column);
   }
   LEGWISE_ALWAYS_INLINE void writeText(std::string_view text, ItemEnding ending) {
@@ -60,12 +59,16 @@ class Console {
   }
   void writeNumber(float value, ItemEnding ending);  // on an unseen screen, only the ending
   // moveCursor, then the item: how the screen form places nearly everything.
+  // On an unseen screen the place is only checked: items there are not
+  // followed, and every prompt is placed by a moveCursor of its own.
   LEGWISE_ALWAYS_INLINE void writeTextAt(int row, int column, std::string_view text,
                                          ItemEnding ending) {
+    if (unseen()) return checkPlace(row, column);
     moveCursor(row, column);
     writeItem(text, ending);
   }
-  void writeNumberAt(int row, int column, float value, ItemEnding ending) {
+  LEGWISE_ALWAYS_INLINE void writeNumberAt(int row, int column, float value, ItemEnding ending) {
+    if (unseen()) return checkPlace(row, column);
     moveCursor(row, column);
     writeNumber(value, ending);
   }
@@ -96,6 +99,10 @@ class Console {
     fitLine(text.size());
     screen_.putText(text);
     endItem(ending);
+  }
+  LEGWISE_ALWAYS_INLINE void checkPlace(int row, int column) const {
+    const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
+    if (row < 1 || row > lastRow || column < 1 || column > kColumns) outsideScreen();
   }
   // Whether items need be written at all: on an unseen screen nothing reads
   // their cells, and every prompt is placed by moveCursor, not by where

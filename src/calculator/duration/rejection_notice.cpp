@@ -18,6 +18,9 @@ void showRejectionNotice(Console& con, EndOrder order) {
   con.writeTextAt(17, 20, "Enter 2 at the Day2 prompt ", ItemEnding::NewLine);
   con.writeTextAt(18, 22, "if you intend that ", ItemEnding::NewLine);
   con.writeTextAt(19, 10, "the ending-time is to be on the following day.", ItemEnding::NewLine);
+  // The pause's prompt is placed, as every prompt is, where the text above
+  // left the cursor.
+  con.moveCursor(20, 1);
   con.readNumber(" ", false);
 }
 
