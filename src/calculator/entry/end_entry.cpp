@@ -53,15 +53,11 @@ CycleStep enterEndTime(Console& con, CycleState& state) {
   return CycleStep::Continue;
 }
 
+// The row's values first, then the form shows them (an unseen screen needs
+// only the values).
 void showEndRow(Console& con, CycleState& state) {
   TimeEntry& e = state.endEntry;
   e.grx = state.grx;
-  con.writeTextAt(3, 29, "min", ItemEnding::NewLine);
-  con.writeNumberAt(4, 29, e.minute, ItemEnding::NewLine);
-  con.writeTextAt(3, 37, "Grx ", ItemEnding::NewLine);
-  con.writeNumberAt(4, 37, state.grx, ItemEnding::NewLine);
-  con.writeTextAt(3, 43, "min", ItemEnding::NewLine);
-  con.writeNumberAt(4, 43, e.minute, ItemEnding::NewLine);
   const float grxMinutes = e.grx * 60.0F;
   e.mins = grxMinutes + e.minute;
   if (state.day2 > 1.0F) {
@@ -69,6 +65,13 @@ void showEndRow(Console& con, CycleState& state) {
     const float dayAdjustment = dayMinutes + -1440.0F;
     e.mins = e.mins + dayAdjustment;
   }
+  if (con.screen().unseen()) return;
+  con.writeTextAt(3, 29, "min", ItemEnding::NewLine);
+  con.writeNumberAt(4, 29, e.minute, ItemEnding::NewLine);
+  con.writeTextAt(3, 37, "Grx ", ItemEnding::NewLine);
+  con.writeNumberAt(4, 37, state.grx, ItemEnding::NewLine);
+  con.writeTextAt(3, 43, "min", ItemEnding::NewLine);
+  con.writeNumberAt(4, 43, e.minute, ItemEnding::NewLine);
   con.writeTextAt(3, 50, "mins", ItemEnding::NewLine);
   con.writeNumberAt(4, 49, e.mins, ItemEnding::NewLine);
   con.writeTextAt(3, 76, "Adj", ItemEnding::NewLine);

@@ -44,17 +44,20 @@ CycleStep enterStartTime(Console& con, CycleState& state) {
   return CycleStep::Continue;
 }
 
+// The row's values first, then the form shows them (an unseen screen needs
+// only the values).
 void showStartRow(Console& con, CycleState& state) {
   TimeEntry& e = state.startEntry;
   e.grx = state.grx;
+  const float grxMinutes = e.grx * 60.0F;
+  e.mins = grxMinutes + e.minute;
+  if (con.screen().unseen()) return;
   con.writeTextAt(6, 37, "Grx ", ItemEnding::NewLine);
   con.writeNumberAt(5, 37, state.grx, ItemEnding::NewLine);
   con.writeTextAt(6, 43, "min", ItemEnding::NewLine);
   // The blank at column 40 and its print-zone ending put the minute at 43.
   con.writeTextAt(5, 40, " ", ItemEnding::NextZone);
   con.writeNumber(e.minute, ItemEnding::NewLine);
-  const float grxMinutes = e.grx * 60.0F;
-  e.mins = grxMinutes + e.minute;
   con.writeTextAt(6, 50, "mins", ItemEnding::NewLine);
   con.writeNumberAt(5, 49, e.mins, ItemEnding::NewLine);
   con.writeTextAt(6, 76, "Adj", ItemEnding::NewLine);
