@@ -14,6 +14,15 @@ trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL [$scenario]: $*"; [ -f "$work/pane" ] && cat "$work/pane"; exit 1; }
 
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
+# A fresh tmux server for the next start. kill-server returns before the old
+# server has gone, and a session started at once could reach it dying
+# ("server exited unexpectedly"), so the next one gets a socket of its own.
+servers=0
+newServer() {
+  tm kill-server 2>/dev/null
+  servers=$((servers + 1))
+  sock="lw2-$scenario-$$-$servers"
+}
 # Starts the program in a fresh 80x25 pane, recording the terminal modes
 # before and after it and its exit status.
 start() {
@@ -106,7 +115,7 @@ case "$scenario" in
     tic -x -o "$work/terminfo" "$work/longse.src" 2>/dev/null || fail "tic"
     for how in exit TERM; do
       rm -f "$work/after" "$work/status"
-      tm kill-server 2>/dev/null
+      newServer
       TERM_FOR_TEST=xterm-longse start "env TERMINFO=$work/terminfo $prog"
       waitFor "usable zone entries"
       if [ "$how" = exit ]; then keys "${road[@]}" n Enter; else kill -TERM "$(pidOfProgram)"; fi
@@ -177,7 +186,7 @@ case "$scenario" in
     for sig in TERM HUP QUIT SEGV ABRT USR1 USR2 ALRM VTALRM PROF XCPU XFSZ IO PWR SYS TRAP \
                STKFLT RTMIN RTMIN+5 RTMAX; do
       rm -f "$work/after" "$work/status"
-      tm kill-server 2>/dev/null
+      newServer
       start "$prog"
       waitFor "usable zone entries"
       keys 5 Insert
@@ -197,7 +206,7 @@ case "$scenario" in
     tm resize-window -t t -x 80 -y 25
     waitFor "usable zone entries"
     # Ctrl+C on the too-small notice ends the program at once.
-    tm kill-server 2>/dev/null
+    newServer
     rm -f "$work/after" "$work/status"
     start "$prog" 70 20
     waitFor "this one is 70x20"
@@ -271,7 +280,7 @@ case "$scenario" in
     [ "$(sed -n 2p "$work/out")" = $'10 30 p EST\t6 15 a PST\t2\t645\t10\t45\t\t\tlater' ] ||
       fail "results to a file: $(cat "$work/out")"
     # ...or, on the terminal itself, after the screen is given back.
-    tm kill-server 2>/dev/null
+    newServer
     rm -f "$work/after" "$work/status"
     start "$prog --results"
     waitFor "usable zone entries"
@@ -308,7 +317,7 @@ case "$scenario" in
     waitExit; status 0; sameModes
     grep -q $'\e' "$work/wire" && fail "an escape byte on the wire"
     # Ctrl+C breaks at once, with status 0.
-    tm kill-server 2>/dev/null; rm -f "$work/after" "$work/status"
+    newServer; rm -f "$work/after" "$work/status"
     TERM_FOR_TEST=dumb start "$prog"
     waitFor "numbers ok"
     keys 12 Enter
