@@ -34,15 +34,13 @@ std::string_view ScriptedKeys::typedAhead(std::size_t most) {
   return run_;
 }
 
+// The characters typedAhead offers, where an Enter follows them.
 bool ScriptedKeys::typedLine(std::size_t most, std::string_view& line) {
   if (!offerRuns) return false;
-  std::size_t n = 0;
-  while (n < keys_.size() && n < most && keys_[n].kind == KeyKind::Char) ++n;
-  if (n == keys_.size() || keys_[n].kind != KeyKind::Enter) return false;
-  run_.clear();
-  for (std::size_t i = 0; i < n; ++i) run_.push_back(static_cast<char>(keys_[i].ch));
-  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(n + 1));
-  line = run_;
+  const std::string_view run = typedAhead(most);
+  if (run.size() == keys_.size() || keys_[run.size()].kind != KeyKind::Enter) return false;
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(run.size() + 1));
+  line = run;
   return true;
 }
 
