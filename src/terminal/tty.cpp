@@ -156,7 +156,6 @@ class TerminalHost : public ConsoleHost {
   std::string_view typedAhead(std::size_t most) override;
   void takeTyped(std::size_t count) override;
   bool typedLine(std::size_t most, std::string_view& line) override;
-  std::size_t plainEnd(std::size_t most) const;
 
   // The last frame, the terminal given back, the last screen printed where
   // stdout is not a terminal. False, with the error told on stderr, when
@@ -169,6 +168,7 @@ class TerminalHost : public ConsoleHost {
   bool drawn() const { return drawFd_ >= 0; }
 
  private:
+  std::size_t plainEnd(std::size_t most) const;
   void setUp();
   void tearDown();
   void enterModes();

@@ -57,7 +57,7 @@ class Console {
   LEGWISE_ALWAYS_INLINE void writeText(std::string_view text, ItemEnding ending) {
     writeItem(text, ending);
   }
-  void writeNumber(float value, ItemEnding ending);  // on an unseen screen, only the ending
+  void writeNumber(float value, ItemEnding ending);  // on an unseen screen, nothing
   // moveCursor, then the item: how the screen form places nearly everything.
   // On an unseen screen the place is only checked: items there are not
   // followed, and every prompt is placed by a moveCursor of its own.

@@ -14,8 +14,6 @@ namespace legwise {
 
 namespace {
 
-constexpr std::size_t kLongestAnswer = 255;  // a typed line's length at most
-
 std::string_view trimmed(std::string_view text) {
   std::size_t first = 0;
   std::size_t end = text.size();
@@ -24,9 +22,9 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, end - first);
 }
 
-// A line made in place: a bound is known for every line (eight answers of
-// at most 256 characters, six numbers, the tabs and the outcome), so no
-// piece checks for room.
+// A line made in place: a bound is known for every line (two forms of four
+// answers, six numbers, the tabs and the outcome), so no piece checks for
+// room.
 class LineMaker {
  public:
   explicit LineMaker(char* out) : start_(out), end_(out) {}
@@ -68,7 +66,7 @@ ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(s
 void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer) {
   const std::size_t start = field == 0 ? 0 : ends_[field - 1] + 1;
   if (field > 0) text_[start - 1] = ' ';
-  const std::size_t n = std::min(answer.size(), kLongestAnswer);
+  const std::size_t n = std::min(answer.size(), kAnswerRoom - 1);
   // An answer is a character or two, nearly always: a plain loop, which
   // GCC keeps as one, costs less than its copy call's dispatch on length
   // (2 M fewer instructions over the 20,000-cycle --results run, callgrind).
