@@ -191,12 +191,8 @@ bool wholeBelow1e7(float value, std::uint32_t& whole) {
 }
 }  // namespace
 
+// -0 is no number below 0, so it shows as " 0" like 0.
 std::size_t wholeNumberText(float value, char* out) {
-  if (value == 0.0F) {  // and -0
-    out[0] = ' ';
-    out[1] = '0';
-    return 2;
-  }
   std::uint32_t whole = 0;
   if (!wholeBelow1e7(value, whole)) return 0;
   out[0] = value < 0.0F ? '-' : ' ';
@@ -205,7 +201,7 @@ std::size_t wholeNumberText(float value, char* out) {
 
 std::size_t formatNumberTrimmed(float value, char* out) {
   std::uint32_t whole = 0;
-  if (value == 0.0F || wholeBelow1e7(value, whole)) {
+  if (wholeBelow1e7(value, whole)) {
     if (value >= 0.0F) return putDigits(whole, out);  // -0 shows as 0
     out[0] = '-';
     return putDigits(whole, out + 1) + 1;
