@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "legwise/terminal/capabilities.hpp"
-#include "legwise/terminal/key_decoder.hpp"
-#include "legwise/terminal/renderer.hpp"
+#include "legwise/vt/capabilities.hpp"
+#include "legwise/vt/key_decoder.hpp"
+#include "legwise/vt/renderer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -8,6 +8,8 @@
 #include "support/headless.hpp"
 
 namespace {
+constexpr legwise::Field kTestField{200, "Test", "answer"};
+
 legwise::Key keyOf(std::uint8_t b) {
   using legwise::KeyKind;
   constexpr KeyKind kinds[] = {KeyKind::Enter, KeyKind::Backspace, KeyKind::Left,    KeyKind::Right,
@@ -31,9 +33,9 @@ legwise::HeadlessResult run(const std::vector<legwise::Key>& keys, std::uint8_t 
     for (;;) {
       con.moveCursor(row, 1 + (how >> 3) % 80);
       if ((how & 2) != 0) {
-        if (con.readText("Again ", true).size() > 255) std::abort();
+        if (con.readText(kTestField, "Again ", true).size() > 255) std::abort();
       } else {
-        con.readNumber(" ", false);
+        con.readNumber(kTestField, " ", false);
       }
       const legwise::Screen& s = con.screen();
       if (s.cursorRow() < 1 || s.cursorRow() > legwise::kRows || s.cursorColumn() < 1 ||

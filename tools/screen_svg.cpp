@@ -11,10 +11,10 @@
 #include "legwise/calculator/duration.hpp"
 #include "legwise/calculator/entry.hpp"
 #include "legwise/calculator/zones.hpp"
+#include "legwise/console/key_file.hpp"
 #include "legwise/screen/cp437.hpp"
-#include "legwise/terminal/capabilities.hpp"
-#include "legwise/terminal/key_decoder.hpp"
-#include "legwise/terminal/renderer.hpp"
+#include "legwise/vt/capabilities.hpp"
+#include "legwise/vt/renderer.hpp"
 #include "support/headless.hpp"
 
 namespace {

@@ -248,15 +248,13 @@ void Console::refuse() {
   screen_.newLine();
 }
 
-float Console::readNumber(std::string_view prompt, bool askMark) {
-  const int row = screen_.cursorRow();
-  const int column = screen_.cursorColumn();
+float Console::readNumber(const Field& field, std::string_view prompt, bool askMark) {
   for (;;) {
     writePrompt(prompt, askMark);
     const std::string_view line = editLine();
     const NumberItem item = parseNumberLine(line);
     if (item.status == ItemStatus::Ok) {
-      if (observer_ != nullptr) observer_->answered(row, column, line);
+      if (observer_ != nullptr) observer_->answered(field, line);
       return item.value;
     }
     if (item.status == ItemStatus::Overflow) {
@@ -267,15 +265,13 @@ float Console::readNumber(std::string_view prompt, bool askMark) {
   }
 }
 
-std::string_view Console::readText(std::string_view prompt, bool askMark) {
-  const int row = screen_.cursorRow();
-  const int column = screen_.cursorColumn();
+std::string_view Console::readText(const Field& field, std::string_view prompt, bool askMark) {
   for (;;) {
     writePrompt(prompt, askMark);
     const std::string_view line = editLine();
     TextItem item = parseTextLine(line);
     if (item.status == ItemStatus::Ok) {
-      if (observer_ != nullptr) observer_->answered(row, column, line);
+      if (observer_ != nullptr) observer_->answered(field, line);
       return item.value;
     }
     refuse();

@@ -154,8 +154,9 @@ std::string formatNumber(float value) {
 namespace {
 // The digits of a whole number below 10^7, each as its character: counted
 // by comparison and written two at a time from the right, which halves the
-// divisions (over the 20,000-cycle runs from a file, callgrind: 0.5 M fewer
-// instructions with --results, 9 M fewer with the screen).
+// divisions (the 20,000-cycle runs of scripts/batch_bench.sh, counted by
+// callgrind: 0.5 M fewer instructions with --results, 9 M fewer with the
+// screen).
 std::size_t putDigits(std::uint32_t whole, char* out) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"

@@ -1,14 +1,12 @@
 // legwise2: how long an interval lasts between two local clock times in
 // different time zones. Reads its options, then runs the calculator on the
-// terminal it finds.
-#include <unistd.h>
-
+// host that what it finds on standard input and output calls for.
 #include <cstdio>
 
-#include "legwise/calculator/control.hpp"
-#include "legwise/calculator/results.hpp"
-#include "legwise/terminal/plain.hpp"
-#include "legwise/terminal/tty.hpp"
+#include "legwise/calculator/program.hpp"
+#include "legwise/console/run.hpp"
+#include "legwise/terminal/hosts.hpp"
+#include "legwise/terminal/wiring.hpp"
 #include "options.hpp"
 
 int main(int argc, char** argv) {
@@ -27,23 +25,9 @@ int main(int argc, char** argv) {
     case legwise::Options::Action::Run:
       break;
   }
-  const auto program = [&](legwise::Console& console, const legwise::TextOut& out) {
-    legwise::CycleState state;
-    if (!options.results) {
-      legwise::runProgram(console, state);
-      return;
-    }
-    legwise::ResultsWriter results(out);
-    console.observeAnswers(&results);
-    legwise::runProgram(console, state, &results);
-  };
-  // A dumb terminal that someone types at or reads gets plain lines; with
-  // both sides redirected the program prints its last screen as always.
-  if (options.plain ||
-      (legwise::dumbTerminal() && (isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1))) {
-    return legwise::runPlain(program);
-  }
-  legwise::RunOptions run;
-  run.results = options.results;
-  return legwise::runInTerminal(program, run);
+  const legwise::Wiring wiring = legwise::processWiring(options.plain, options.results);
+  const auto host = legwise::makeHost(wiring, options.results);
+  return legwise::runOn(*host, options.results ? legwise::calculatorProgramWithResults()
+                                               : legwise::calculatorProgram())
+      .status;
 }

@@ -3,52 +3,32 @@
 // then handed to the console's line editor as keys, so every refusal and
 // re-ask is the full-screen form's. Before every line is read, the
 // transcript of what the screen gained is written to stdout. Ctrl+C reaches
-// it as SIGINT through a self-pipe and is a break at the wait.
-#include <fcntl.h>
+// it as SIGINT through the signal pipe and is a break at the wait.
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 
 #include "legwise/screen/cp437.hpp"
-#include "legwise/terminal/key_decoder.hpp"
-#include "legwise/terminal/plain.hpp"
+#include "legwise/terminal/hosts.hpp"
+#include "legwise/vt/key_decoder.hpp"
+#include "legwise/vt/transcript.hpp"
+#include "signals.hpp"
 #include "system_calls.hpp"
 
 namespace legwise {
 
 namespace {
 
-int gBreakPipe = -1;
-
-void onInterrupt(int) {
-  const int saved = errno;
-  const char c = 'i';
-  if (gBreakPipe >= 0) sys::writeAll(gBreakPipe, &c, 1);
-  errno = saved;
-}
-
-class PlainHost : public ConsoleHost {
+class PlainHost : public RunHost {
  public:
   PlainHost(bool utf8, bool echoes)
       : transcript_(utf8), decoder_(utf8), utf8_(utf8), echoes_(echoes) {
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
-      gBreakPipe = pipe_[1];
-    } else {
-      sys::report("pipe");
-    }
-    if (!sys::handle(SIGINT, onInterrupt)) sys::report("sigaction");
-    if (!sys::handle(SIGPIPE, SIG_IGN)) sys::report("sigaction");
+    signalFd_ = signals::openPipe();
+    signals::catchBreak();
   }
-  ~PlainHost() override {
-    gBreakPipe = -1;
-    if (pipe_[0] >= 0) {
-      close(pipe_[0]);
-      close(pipe_[1]);
-    }
-  }
+  ~PlainHost() override { signals::closePipe(); }
   PlainHost(const PlainHost&) = delete;
   PlainHost& operator=(const PlainHost&) = delete;
 
@@ -58,9 +38,10 @@ class PlainHost : public ConsoleHost {
   // No "Hit any key to return to system": a break ends at once.
   bool redirected() const override { return true; }
 
-  // The last of the transcript, then the text stream; false, with the
-  // error told, when some output could not be written.
-  bool finish(const Screen& last, const std::string& stream);
+  // The results come after the transcript.
+  void text(std::string_view bytes) override { stream_ += bytes; }
+  // The last of the transcript, then the text stream.
+  int finish(const Screen& last, int status) override;
 
  private:
   void send(std::string_view bytes);
@@ -72,7 +53,8 @@ class PlainHost : public ConsoleHost {
   bool utf8_;
   bool echoes_;
   std::string echo_;  // the line typed so far, where the terminal does not echo it
-  int pipe_[2] = {-1, -1};
+  int signalFd_ = -1;
+  std::string stream_;     // the text stream, written at the end
   bool lineStart_ = true;  // the next key read is the first of a line
   bool outputAtLineStart_ = true;
   bool inputEnded_ = false;
@@ -90,12 +72,9 @@ void PlainHost::send(std::string_view bytes) {
 
 bool PlainHost::fill() {
   for (;;) {
-    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd_, POLLIN, 0}};
     if (sys::pollFor(p, 2, -1) < 0) return false;
-    if ((p[1].revents & POLLIN) != 0) {
-      char drained[16];
-      while (sys::readSome(pipe_[0], drained, sizeof drained) > 0) {
-      }
+    if ((p[1].revents & POLLIN) != 0 && signals::drain().brk) {
       breakPending_ = true;
       return true;
     }
@@ -148,34 +127,25 @@ Key PlainHost::readKey(const Screen& frame) {
   return k;
 }
 
-bool PlainHost::finish(const Screen& last, const std::string& stream) {
+int PlainHost::finish(const Screen& last, int /*status*/) {
   std::string tail = transcript_.last(last);
   if (!tail.empty() && !outputAtLineStart_) tail.insert(0, "\n");
   if (!tail.empty() && tail.back() != '\n') tail += '\n';
   send(tail);
   if (!outputAtLineStart_) send("\n");
-  send(stream);
-  return sys::reportWriteError(writeError_);
+  send(stream_);
+  stream_.clear();
+  signals::closePipe();
+  return writeError_;
 }
 
 }  // namespace
 
-int runPlain(const std::function<void(Console&, const TextOut&)>& program) {
+std::unique_ptr<RunHost> makePlainHost() {
   const bool utf8 = sys::utf8Locale();
   struct termios modes {};
   const bool echoes = sys::getModes(STDIN_FILENO, modes) && (modes.c_lflag & ECHO) != 0;
-  PlainHost host(utf8, echoes);
-  Console console(host);
-  std::string stream;  // the results, after the transcript
-  const TextOut out = [&stream](std::string_view bytes) { stream += bytes; };
-  int status = 0;
-  try {
-    program(console, out);
-  } catch (const ProgramExit& e) {
-    status = e.status;
-  }
-  if (!host.finish(console.screen(), stream) && status == 0) status = 1;
-  return status;
+  return std::make_unique<PlainHost>(utf8, echoes);
 }
 
 }  // namespace legwise

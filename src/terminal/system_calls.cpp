@@ -1,7 +1,10 @@
-// The system calls of the terminal unit, each in one place; see the header.
+// The system calls of the POSIX hosts, each in one place; see the header.
 #include "system_calls.hpp"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +41,49 @@ int pollFor(struct pollfd* fds, nfds_t count, int timeoutMs) {
     return 0;
   }
   return ready;
+}
+
+bool readyNow(int fd) {
+  struct pollfd p {
+    fd, POLLIN, 0
+  };
+  return pollFor(&p, 1, 0) > 0;
+}
+
+int openFile(const char* path, int flags) {
+  for (;;) {
+    const int fd = ::open(path, flags | O_CLOEXEC);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+void closeFile(int fd) {
+  ::close(fd);
+}
+
+bool isTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
+bool isPipe(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+bool makePipe(int fds[2]) {
+  return ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0;
+}
+
+bool windowSize(int fd, int& columns, int& rows) {
+  struct winsize ws {};
+  for (;;) {
+    if (::ioctl(fd, TIOCGWINSZ, &ws) == 0) break;
+    if (errno != EINTR) return false;
+  }
+  if (ws.ws_col == 0 || ws.ws_row == 0) return false;
+  columns = ws.ws_col;
+  rows = ws.ws_row;
+  return true;
 }
 
 bool getModes(int fd, struct termios& modes) {
@@ -77,14 +123,28 @@ void defaultAction(int sig) {
   ::sigaction(sig, &sa, nullptr);
 }
 
-void report(const char* what) {
-  std::fprintf(stderr, "legwise2: %s: %s\n", what, std::strerror(errno));
+bool ignored(int sig) {
+  struct sigaction old {};
+  return ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
 }
 
-bool reportWriteError(int error) {
-  if (error == 0) return true;
-  std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(error));
-  return false;
+bool unblock(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  return ::sigprocmask(SIG_UNBLOCK, &set, nullptr) == 0;
+}
+
+bool signalGroup(int sig) {
+  return ::kill(0, sig) == 0;
+}
+
+void raiseSignal(int sig) {
+  ::raise(sig);
+}
+
+void report(const char* what) {
+  std::fprintf(stderr, "legwise2: %s: %s\n", what, std::strerror(errno));
 }
 
 bool utf8Locale() {

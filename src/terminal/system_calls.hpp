@@ -1,6 +1,7 @@
-// The terminal unit's system calls, each wrapped once: interrupted calls are
-// retried, and a failure comes back as false (or -1) with errno set, for the
-// caller to report. Everything here is async-signal-safe except report().
+// The POSIX hosts' system calls, each wrapped once: interrupted calls are
+// retried where a retry is right, and a failure comes back as false (or -1)
+// with errno set, for the caller to report. Everything here is
+// async-signal-safe except report() and utf8Locale().
 #pragma once
 
 #include <poll.h>
@@ -20,20 +21,35 @@ ssize_t readSome(int fd, char* data, std::size_t length);
 // with no descriptor ready: the caller looks at its signal pipe and polls
 // again, so no time is spent past the timeout.
 int pollFor(struct pollfd* fds, nfds_t count, int timeoutMs);
+// Whether the descriptor has input to read at once.
+bool readyNow(int fd);
+// open(2) with O_CLOEXEC; -1 with errno set on failure.
+int openFile(const char* path, int flags);
+// close(2), not retried: after EINTR the descriptor is gone all the same.
+void closeFile(int fd);
+bool isTerminal(int fd);
+bool isPipe(int fd);
+// A pipe whose two ends are non-blocking and closed on exec.
+bool makePipe(int fds[2]);
+// The terminal's size in cells; false where it does not say.
+bool windowSize(int fd, int& columns, int& rows);
 bool getModes(int fd, struct termios& modes);
 bool setModes(int fd, const struct termios& modes);
 bool flushInput(int fd);
+
 // Installs the handler with SIGTTOU blocked inside it, restarting calls.
 bool handle(int sig, void (*handler)(int));
 // Back to the default action, for a handler about to raise its signal again.
 void defaultAction(int sig);
+// Whether the signal is ignored (as a parent may leave it at exec).
+bool ignored(int sig);
+bool unblock(int sig);
+// The signal to the whole process group, as the terminal's own keys send it.
+bool signalGroup(int sig);
+void raiseSignal(int sig);
 
 // "legwise2: what: reason" on stderr for the errno of a failed call.
 void report(const char* what);
-// "legwise2: write error: reason" on stderr for the errno of the first
-// failed write, 0 for none; whether there was none.
-bool reportWriteError(int error);
-
 // Loads the user's locale for the terminal's characters; whether they are
 // UTF-8.
 bool utf8Locale();

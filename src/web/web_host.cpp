@@ -10,10 +10,11 @@
 #include <deque>
 #include <string>
 
-#include "legwise/calculator/control.hpp"
-#include "legwise/console/console.hpp"
+#include "legwise/calculator/program.hpp"
+#include "legwise/console/key_file.hpp"
+#include "legwise/console/run.hpp"
 #include "legwise/screen/cp437.hpp"
-#include "legwise/terminal/key_decoder.hpp"
+#include "legwise/vt/key_decoder.hpp"
 
 // The page's side; each calls a function the page gave the module.
 // clang-format off
@@ -40,27 +41,35 @@ namespace legwise {
 
 namespace {
 
-// The page's events: a kind in the high bits, a Unicode character below.
-enum : int {
-  kCharEvent = 0,
-  kEnterEvent,
-  kBackspaceEvent,
-  kLeftEvent,
-  kRightEvent,
-  kHomeEvent,
-  kEndEvent,
-  kInsEvent,
-  kDelEvent,
-  kEscEvent,
-  kBreakEvent,
-  kTextEvent,
+// The kinds of the page's events (page.js numbers them the same way).
+enum class PageEvent : int {
+  Char = 0,
+  Enter,
+  Backspace,
+  Left,
+  Right,
+  Home,
+  End,
+  Ins,
+  Del,
+  Esc,
+  Break,
+  Text,
 };
 
-class WebHost : public ConsoleHost {
+// One event as the page hands it over: its kind in the high bits, a Unicode
+// character below.
+struct PageEventWord {
+  int word;
+  PageEvent kind() const { return static_cast<PageEvent>(word >> 24); }
+  char32_t character() const { return static_cast<char32_t>(word & 0xFFFFFF); }
+};
+
+class WebHost : public RunHost {
  public:
   Key readKey(const Screen& frame) override {
     show(frame);
-    while (keys_.empty()) take(lwWaitEvent());
+    while (keys_.empty()) take(PageEventWord{lwWaitEvent()});
     const Key k = keys_.front();
     keys_.pop_front();
     return k;
@@ -73,6 +82,11 @@ class WebHost : public ConsoleHost {
   void pause(const Screen& frame) override {
     show(frame);
     lwPause(300);
+  }
+  // The last screen stays on the page.
+  int finish(const Screen& last, int /*status*/) override {
+    show(last);
+    return 0;
   }
 
   // Paints the frame, the cursor hidden when it is the last.
@@ -92,44 +106,42 @@ class WebHost : public ConsoleHost {
   }
 
  private:
-  void take(int event) {
-    const int kind = event >> 24;
-    const auto c = static_cast<char32_t>(event & 0xFFFFFF);
-    switch (kind) {
-      case kCharEvent:
-        keys_.push_back(characterKey(c));
+  void take(PageEventWord event) {
+    switch (event.kind()) {
+      case PageEvent::Char:
+        keys_.push_back(characterKey(event.character()));
         break;
-      case kEnterEvent:
+      case PageEvent::Enter:
         keys_.push_back(Key{KeyKind::Enter, 0});
         break;
-      case kBackspaceEvent:
+      case PageEvent::Backspace:
         keys_.push_back(Key{KeyKind::Backspace, 0});
         break;
-      case kLeftEvent:
+      case PageEvent::Left:
         keys_.push_back(Key{KeyKind::Left, 0});
         break;
-      case kRightEvent:
+      case PageEvent::Right:
         keys_.push_back(Key{KeyKind::Right, 0});
         break;
-      case kHomeEvent:
+      case PageEvent::Home:
         keys_.push_back(Key{KeyKind::Home, 0});
         break;
-      case kEndEvent:
+      case PageEvent::End:
         keys_.push_back(Key{KeyKind::End, 0});
         break;
-      case kInsEvent:
+      case PageEvent::Ins:
         keys_.push_back(Key{KeyKind::Ins, 0});
         break;
-      case kDelEvent:
+      case PageEvent::Del:
         keys_.push_back(Key{KeyKind::Del, 0});
         break;
-      case kEscEvent:
+      case PageEvent::Esc:
         keys_.push_back(Key{KeyKind::Esc, 0});
         break;
-      case kBreakEvent:
+      case PageEvent::Break:
         keys_.push_back(Key{KeyKind::Break, 0});
         break;
-      case kTextEvent:
+      case PageEvent::Text:
         takeText();
         break;
       default:
@@ -186,15 +198,5 @@ class WebHost : public ConsoleHost {
 // last screen left standing with its cursor hidden.
 extern "C" EMSCRIPTEN_KEEPALIVE int lw_run() {
   legwise::WebHost host;
-  legwise::Console console(host);
-  legwise::CycleState state;
-  int status = 70;
-  try {
-    legwise::runProgram(console, state);
-    status = 0;
-  } catch (const legwise::ProgramExit& e) {
-    status = e.status;
-  }
-  host.show(console.screen());
-  return status;
+  return legwise::runOn(host, legwise::calculatorProgram()).status;
 }

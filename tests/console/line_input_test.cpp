@@ -8,6 +8,7 @@ namespace {
 
 using testing::expectRows;
 using testing::key;
+using testing::kTestField;
 using testing::runWith;
 using testing::operator+;
 
@@ -87,7 +88,7 @@ TEST(LineEditor, EscBlanksALineOverTwoRows) {
   const auto r = runWith(typed(std::string(10, 'x')) + std::vector{key(KeyKind::Esc)} + kEnter,
                          [&](Console& con) {
                            con.moveCursor(3, 75);
-                           line = con.readText(" ", false);
+                           line = con.readText(kTestField, " ", false);
                          });
   EXPECT_EQ(line, "");
   expectRows(r.screen, {});
@@ -162,7 +163,7 @@ TEST(LineEditor, TypedAheadRunsEndAsKeyByKey) {
 // the editor asks for no more than the line has room for, so the bytes it is
 // offered stay near the line's 255, not the buffer's size for every key.
 TEST(LineInput, AVeryLongLineIsOfferedOnlyWhatFits) {
-  struct BufferHost : ConsoleHost {
+  struct BufferHost : RunHost {
     std::string buffer = std::string(1000000, '1');
     std::size_t pos = 0;
     std::size_t offered = 0;
@@ -193,7 +194,7 @@ TEST(LineInput, RefusalRowsAndThePromptAgain) {
   float value = -1;
   const auto r = runWith(typed("abc\n5\n"), [&](Console& con) {
     con.moveCursor(5, 1);
-    value = con.readNumber(" ", false);
+    value = con.readNumber(kTestField, " ", false);
   });
   EXPECT_EQ(value, 5);
   expectRows(r.screen, {{5, " abc"}, {7, "Redo from start"}, {8, " 5"}});
@@ -205,7 +206,7 @@ TEST(LineInput, OverflowThenRedoFromStart) {
   float value = -1;
   const auto r = runWith(typed("1e39\n\n"), [&](Console& con) {
     con.moveCursor(5, 1);
-    value = con.readNumber(" ", false);
+    value = con.readNumber(kTestField, " ", false);
   });
   EXPECT_EQ(value, 0);  // the empty line reads as 0
   expectRows(r.screen, {{5, " 1e39"}, {7, "Overflow"}, {8, "Redo from start"}, {9, ""}});
@@ -217,7 +218,7 @@ TEST(LineInput, RefusalNearTheBottomScrolls) {
     con.moveCursor(22, 1);
     con.writeText("legend", ItemEnding::Stay);
     con.moveCursor(23, 1);
-    con.readText(" ", false);
+    con.readText(kTestField, " ", false);
   });
   // 23 prompt; 24 blank; scroll; "Redo" on 24; scroll; prompt on 24; scroll.
   expectRows(r.screen, {{19, "legend"}, {20, " x,y"}, {22, "Redo from start"}, {23, " ok"}});
@@ -228,7 +229,7 @@ TEST(LineInput, AgainPromptWithQuestionMarkAndWrap) {
   std::string answer;
   const auto r = runWith(typed("yesyesyes\n"), [&](Console& con) {
     con.moveCursor(11, 65);
-    answer = con.readText("Again ", true);
+    answer = con.readText(kTestField, "Again ", true);
   });
   EXPECT_EQ(answer, "yesyesyes");
   expectRows(r.screen, {{11, std::string(64, ' ') + "Again ? yesyesye"}, {12, "s"}});
@@ -239,7 +240,7 @@ TEST(LineInput, BreakEndsWithStatusZero) {
   ScriptedKeys keys(typed("12") + std::vector{key(KeyKind::Break)} + typed("zz"));
   const auto r = runHeadless(keys, [](Console& con) {
     con.moveCursor(5, 1);
-    con.readNumber(" ", false);
+    con.readNumber(kTestField, " ", false);
   });
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
@@ -251,7 +252,7 @@ TEST(LineInput, BreakEndsWithStatusZero) {
   redirected.redirectedFlag = true;
   const auto q = runHeadless(redirected, [](Console& con) {
     con.moveCursor(5, 1);
-    con.readNumber(" ", false);
+    con.readNumber(kTestField, " ", false);
   });
   EXPECT_EQ(q.status, 0);
   expectRows(q.screen, {{5, " 12*Break*"}});
@@ -260,7 +261,7 @@ TEST(LineInput, BreakEndsWithStatusZero) {
 TEST(LineInput, EndOfInputInsideALineIsAFailure) {
   const auto r = runWith(typed("12") + std::vector{key(KeyKind::Home)}, [](Console& con) {
     con.moveCursor(5, 1);
-    con.readNumber(" ", false);
+    con.readNumber(kTestField, " ", false);
   });
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, 1);

@@ -48,18 +48,9 @@ void ScriptedKeys::takeTyped(std::size_t count) {
   keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-HeadlessResult runHeadless(ConsoleHost& keys, const std::function<void(Console&)>& body) {
-  Console console(keys);
-  HeadlessResult result;
-  try {
-    body(console);
-    result.exited = console.closed();
-  } catch (const ProgramExit& e) {
-    result.exited = true;
-    result.status = e.status;
-  }
-  result.screen = console.screen();
-  return result;
+HeadlessResult runHeadless(RunHost& keys, const std::function<void(Console&)>& body) {
+  const RunOutcome outcome = runOn(keys, [&](Console& console, const TextOut&) { body(console); });
+  return HeadlessResult{outcome.last, outcome.ended, outcome.status};
 }
 
 std::vector<std::string> screenRows(const Screen& screen) {

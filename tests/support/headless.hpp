@@ -1,7 +1,7 @@
 // The headless driver, test support: console operations run on scripted
-// keys, with the screen handed back as 25 rows of code page 437 bytes. The
-// tests, fuzzers, benchmarks and the picture tool link it; the program does
-// not.
+// keys through the program's own run wrapper, with the screen handed back
+// as 25 rows of code page 437 bytes. The tests, fuzzers, benchmarks and the
+// picture tool link it; the program does not.
 #pragma once
 
 #include <deque>
@@ -12,6 +12,7 @@
 
 #include "legwise/console/console.hpp"
 #include "legwise/console/host.hpp"
+#include "legwise/console/run.hpp"
 #include "legwise/screen/cp437.hpp"
 
 namespace legwise {
@@ -20,7 +21,7 @@ namespace legwise {
 std::vector<Key> typed(std::string_view text);
 
 // A scripted key source; when the script is used up, the input has ended.
-class ScriptedKeys : public ConsoleHost {
+class ScriptedKeys : public RunHost {
  public:
   ScriptedKeys() = default;
   explicit ScriptedKeys(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
@@ -52,7 +53,7 @@ struct HeadlessResult {
   int status = 0;
 };
 
-HeadlessResult runHeadless(ConsoleHost& keys, const std::function<void(Console&)>& body);
+HeadlessResult runHeadless(RunHost& keys, const std::function<void(Console&)>& body);
 
 // The 25 rows as code page 437 bytes, each 80 long.
 std::vector<std::string> screenRows(const Screen& screen);

@@ -35,6 +35,9 @@ inline Key key(KeyKind k) {
   return Key{k, 0};
 }
 
+// A field for the reads of tests that ask no field of the calculator's.
+inline constexpr Field kTestField{200, "Test", "answer"};
+
 }  // namespace legwise::testing
 
 namespace legwise {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "legwise/calculator/control.hpp"
+#include "legwise/calculator/form_fields.hpp"
 #include "legwise/console/console.hpp"
 #include "legwise/console/number_format.hpp"
 
@@ -24,7 +25,7 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   // Lines go to `out` as they are made, the header first.
   explicit ResultsWriter(std::function<void(std::string_view)> out);
 
-  void answered(int row, int column, std::string_view line) override;
+  void answered(const Field& field, std::string_view line) override;
   void durationReached(const CycleState& state, EndOrder order) override;
 
  private:

@@ -1,14 +1,15 @@
 // The text console: screen output with the line-fit rule, item endings and
 // print zones; the number display format; line input with its editor and its
 // refusal of unreadable lines. Owns the screen model; keys come from a
-// ConsoleHost. endProgram leaves by throwing ProgramExit, which the program's
-// outer layer catches to hand the terminal back and pass the status on.
+// ConsoleHost. endProgram leaves by throwing ProgramExit, which the run
+// wrapper (run.hpp) catches to finish the host and pass the status on.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "legwise/console/field.hpp"
 #include "legwise/console/host.hpp"
 #include "legwise/screen/always_inline.hpp"
 #include "legwise/screen/screen.hpp"
@@ -28,14 +29,12 @@ struct ProgramExit {
   int status;
 };
 
-// Told of every line that readNumber or readText accepts, with the place of
-// the call's first prompt (on an unseen screen, where moveCursor last put
-// the cursor: items there are not followed): a script's view of the
-// answers, as typed.
+// Told of every line that readNumber or readText accepts, with the field
+// the read named: a script's view of the answers, as typed.
 class AnswerObserver {
  public:
   virtual ~AnswerObserver() = default;
-  virtual void answered(int row, int column, std::string_view line) = 0;
+  virtual void answered(const Field& field, std::string_view line) = 0;
 };
 
 class Console {
@@ -82,9 +81,10 @@ class Console {
   bool closed() const { return closed_; }
   [[noreturn]] void endProgram(int status);
 
-  float readNumber(std::string_view prompt, bool askMark);
+  // Every read names the field it asks for.
+  float readNumber(const Field& field, std::string_view prompt, bool askMark);
   // The text stands until the next line is read.
-  std::string_view readText(std::string_view prompt, bool askMark);
+  std::string_view readText(const Field& field, std::string_view prompt, bool askMark);
 
   // Edits one line at the cursor until Enter and returns its bytes, valid
   // until the next line is read; break and end of input end the program

@@ -1,6 +1,7 @@
 // LEGWISE_ALWAYS_INLINE: the few functions on the screen form's write path
-// that must be inlined where their texts are known (measured: about 15% of
-// the batch run). Off in debug builds, so that a debugger can step into them.
+// that must be inlined where their texts are known (about 15% of the
+// 20,000 cycles of scripts/batch_bench.sh). Off in debug builds, so that a debugger can step into
+// them.
 #pragma once
 
 #if defined(NDEBUG) && (defined(__GNUC__) || defined(__clang__))

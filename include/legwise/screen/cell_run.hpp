@@ -3,7 +3,8 @@
 // detail), yet a public header: Screen::putText is inline in screen.hpp so
 // that the form's fixed texts, whose lengths are known where they are
 // written, compile to their few stores, and it needs these steps in view.
-// Out of line the batch run was about 15% slower. Only screen.hpp includes it.
+// Out of line the 20,000 cycles of scripts/batch_bench.sh took about 15%
+// longer. Only screen.hpp includes it.
 #pragma once
 
 #include <cstddef>

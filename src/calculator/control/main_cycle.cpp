@@ -6,6 +6,7 @@
 #include "legwise/calculator/control.hpp"
 #include "legwise/calculator/duration.hpp"
 #include "legwise/calculator/entry.hpp"
+#include "legwise/calculator/form_fields.hpp"
 #include "legwise/calculator/zones.hpp"
 
 namespace legwise {
@@ -56,7 +57,7 @@ void askAgain(Console& con, CycleState& state) {
   std::string_view answer = " ";
   while (answer != "Y"sv && answer != "N"sv && answer != "y"sv && answer != "n"sv) {
     con.moveCursor(11, 65);
-    answer = con.readText("Again ", true);
+    answer = con.readText(field(FormField::Again), "Again ", true);
   }
   state.againAnswer.assign(1, answer == "N"sv || answer == "n"sv ? 'N' : 'Y');
 }

@@ -1,8 +1,8 @@
-// The results stream. The answers are known by where their prompts stand on
-// the form (each field has a place of its own; an answer asked again at its
-// place replaces the one before), the values are taken from the CycleState
-// the stages left, in the same number display format the screen uses, and
-// shown or left empty by the same conditions as the result columns.
+// The results stream. The answers are known by the field each read named
+// (an answer asked again replaces the one before), the values are taken
+// from the CycleState the stages left, in the same number display format
+// the screen uses, and shown or left empty by the same conditions as the
+// result columns.
 #include "legwise/calculator/results.hpp"
 
 #include <algorithm>
@@ -41,22 +41,6 @@ class LineMaker {
   char* end_;
 };
 
-// The field of a time form whose prompt stands at this column of its row.
-int fieldAt(int column) {
-  switch (column) {
-    case 1:
-      return 0;  // hour
-    case 7:
-      return 1;  // minute
-    case 12:
-      return 2;  // a/p
-    case 16:
-      return 3;  // zone
-    default:
-      return -1;
-  }
-}
-
 }  // namespace
 
 ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(std::move(out)) {
@@ -69,19 +53,24 @@ void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer)
   const std::size_t n = std::min(answer.size(), kAnswerRoom - 1);
   // An answer is a character or two, nearly always: a plain loop, which
   // GCC keeps as one, costs less than its copy call's dispatch on length
-  // (2 M fewer instructions over the 20,000-cycle --results run, callgrind).
+  // (2 M fewer instructions for the --results run of scripts/batch_bench.sh,
+  // counted by callgrind).
   for (std::size_t i = 0; i < n; ++i) text_[start + i] = answer[i];
   length_ = start + n;
   ends_[field] = length_;
 }
 
-void ResultsWriter::answered(int row, int column, std::string_view line) {
-  // Start form on row 5, end form on row 4; other prompts are not answers
-  // of a time.
-  FormAnswers* form = row == 5 ? &start_ : row == 4 ? &end_ : nullptr;
-  const int field = fieldAt(column);
-  if (form == nullptr || field < 0) return;
-  form->set(static_cast<std::size_t>(field), trimmed(line));
+// The four fields of each time form, in the order they are asked; the
+// other reads are no answers of a time.
+void ResultsWriter::answered(const Field& field, std::string_view line) {
+  const auto name = formField(field);
+  if (name >= FormField::StartHour && name <= FormField::StartZone) {
+    start_.set(static_cast<std::size_t>(name) - static_cast<std::size_t>(FormField::StartHour),
+               trimmed(line));
+  } else if (name >= FormField::EndHour && name <= FormField::EndZone) {
+    end_.set(static_cast<std::size_t>(name) - static_cast<std::size_t>(FormField::EndHour),
+             trimmed(line));
+  }
 }
 
 void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {

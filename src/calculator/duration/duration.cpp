@@ -87,7 +87,6 @@ void computeDuration(CycleState& state) {
 }
 
 void showDuration(Console& con, const CycleState& state) {
-  if (con.screen().unseen()) return;  // only the form's values, which no one sees
   con.writeTextAt(3, 57, "dif ", ItemEnding::NewLine);
   con.writeNumberAt(4, 56, state.dif, ItemEnding::NewLine);
   if (state.dif > 59.0F) {

@@ -1,6 +1,7 @@
 // The notice for an end that is not later than the start, then a pause for
 // one line; the cycle restarts after it.
 #include "legwise/calculator/duration.hpp"
+#include "legwise/calculator/form_fields.hpp"
 
 namespace legwise {
 
@@ -21,7 +22,7 @@ void showRejectionNotice(Console& con, EndOrder order) {
   // The pause's prompt is placed, as every prompt is, where the text above
   // left the cursor.
   con.moveCursor(20, 1);
-  con.readNumber(" ", false);
+  con.readNumber(field(FormField::NoticePause), " ", false);
 }
 
 }  // namespace legwise

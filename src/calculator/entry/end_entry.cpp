@@ -14,7 +14,7 @@ void askEndingDay(Console& con, CycleState& state) {
     con.writeTextAt(1, 12, "(enter 2 if end time is on second  day.)", ItemEnding::NewLine);
     con.moveCursor(1, 56);
     state.day2 = 1.0F;
-    state.day2 = con.readNumber(" ", false);
+    state.day2 = con.readNumber(field(FormField::EndingDay), " ", false);
     if (state.day2 == 0.0F) state.day2 = 1.0F;
     con.writeTextAt(1, 1, blanks(38), ItemEnding::NewLine);
     con.writeTextAt(1, 34, "1 is starting day, ", ItemEnding::NewLine);
@@ -34,16 +34,16 @@ CycleStep enterEndTime(Console& con, CycleState& state) {
 
   TimeEntry& e = state.endEntry;
   con.writeTextAt(3, 1, "Hour ", ItemEnding::Stay);
-  e.hour = fields::askHour(con, 4);
+  e.hour = fields::askHour(con, 4, FormField::EndHour);
   state.hour24 = e.hour;
   con.writeTextAt(3, 7, "min", ItemEnding::NewLine);
-  e.minute = fields::askMinute(con, 4);
+  e.minute = fields::askMinute(con, 4, FormField::EndMinute);
   con.writeTextAt(3, 12, "a/p", ItemEnding::NewLine);
-  fields::askMeridiem(con, 4, state.meridiem);
+  fields::askMeridiem(con, 4, FormField::EndMeridiem, state.meridiem);
   state.hour24 = toHour24(state.hour24, state.meridiem);
   con.writeTextAt(3, 17, "zone", ItemEnding::NewLine);
   con.moveCursor(4, 16);
-  e.zoneText = con.readText(" ", false);
+  e.zoneText = con.readText(field(FormField::EndZone), " ", false);
   con.writeTextAt(3, 24, "24h", ItemEnding::NewLine);
   con.writeNumberAt(4, 24, state.hour24, ItemEnding::NewLine);
   con.writeNumberAt(4, 29, e.minute, ItemEnding::NewLine);
@@ -53,8 +53,7 @@ CycleStep enterEndTime(Console& con, CycleState& state) {
   return CycleStep::Continue;
 }
 
-// The row's values first, then the form shows them (an unseen screen needs
-// only the values).
+// The row's values first, then the form shows them.
 void showEndRow(Console& con, CycleState& state) {
   TimeEntry& e = state.endEntry;
   e.grx = state.grx;
@@ -65,7 +64,6 @@ void showEndRow(Console& con, CycleState& state) {
     const float dayAdjustment = dayMinutes + -1440.0F;
     e.mins = e.mins + dayAdjustment;
   }
-  if (con.screen().unseen()) return;
   con.writeTextAt(3, 29, "min", ItemEnding::NewLine);
   con.writeNumberAt(4, 29, e.minute, ItemEnding::NewLine);
   con.writeTextAt(3, 37, "Grx ", ItemEnding::NewLine);

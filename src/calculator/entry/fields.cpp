@@ -17,31 +17,31 @@ namespace fields {
 namespace {
 // A number asked at (row, column) until it is not greater than the limit;
 // it holds limit + 1 before the first question, so the question is asked.
-float askUpTo(Console& con, int row, int column, float limit) {
+float askUpTo(Console& con, int row, int column, FormField name, float limit) {
   float value = limit + 1.0F;
   while (value > limit) {
     con.moveCursor(row, column);
-    value = con.readNumber(" ", false);
+    value = con.readNumber(field(name), " ", false);
   }
   return value;
 }
 }  // namespace
 
-float askHour(Console& con, int row) {
-  return askUpTo(con, row, 1, 12.0F);
+float askHour(Console& con, int row, FormField name) {
+  return askUpTo(con, row, 1, name, 12.0F);
 }
 
-float askMinute(Console& con, int row) {
-  return askUpTo(con, row, 7, 59.0F);
+float askMinute(Console& con, int row, FormField name) {
+  return askUpTo(con, row, 7, name, 59.0F);
 }
 
 // Each answer is judged where it stands in its line; only the one that
 // passes is kept.
-void askMeridiem(Console& con, int row, std::string& meridiem) {
+void askMeridiem(Console& con, int row, FormField name, std::string& meridiem) {
   std::string_view answer = " ";
   while (answer != "a"sv && answer != "p"sv && answer != "A"sv && answer != "P"sv) {
     con.moveCursor(row, 12);
-    answer = con.readText(" ", false);
+    answer = con.readText(field(name), " ", false);
   }
   meridiem.assign(1, answer == "a"sv || answer == "A"sv ? 'a' : 'p');
 }

@@ -24,15 +24,15 @@ CycleStep enterStartTime(Console& con, CycleState& state) {
   TimeEntry& e = state.startEntry;
   con.writeTextAt(7, 1, "Start", ItemEnding::NewLine);
   con.writeTextAt(6, 1, "Hour ", ItemEnding::Stay);
-  e.hour = fields::askHour(con, 5);
+  e.hour = fields::askHour(con, 5, FormField::StartHour);
   state.hour24 = e.hour;
   con.writeTextAt(6, 7, "min", ItemEnding::NewLine);
-  e.minute = fields::askMinute(con, 5);
+  e.minute = fields::askMinute(con, 5, FormField::StartMinute);
   con.writeTextAt(6, 12, "a/p", ItemEnding::Stay);
-  fields::askMeridiem(con, 5, state.meridiem);
+  fields::askMeridiem(con, 5, FormField::StartMeridiem, state.meridiem);
   con.writeTextAt(6, 17, "zone", ItemEnding::NewLine);
   con.moveCursor(5, 16);
-  e.zoneText = con.readText(" ", false);
+  e.zoneText = con.readText(field(FormField::StartZone), " ", false);
   state.hour24 = toHour24(state.hour24, state.meridiem);
   con.writeTextAt(6, 24, "24h", ItemEnding::NewLine);
   con.writeNumberAt(5, 24, state.hour24, ItemEnding::NewLine);
@@ -44,14 +44,12 @@ CycleStep enterStartTime(Console& con, CycleState& state) {
   return CycleStep::Continue;
 }
 
-// The row's values first, then the form shows them (an unseen screen needs
-// only the values).
+// The row's values first, then the form shows them.
 void showStartRow(Console& con, CycleState& state) {
   TimeEntry& e = state.startEntry;
   e.grx = state.grx;
   const float grxMinutes = e.grx * 60.0F;
   e.mins = grxMinutes + e.minute;
-  if (con.screen().unseen()) return;
   con.writeTextAt(6, 37, "Grx ", ItemEnding::NewLine);
   con.writeNumberAt(5, 37, state.grx, ItemEnding::NewLine);
   con.writeTextAt(6, 43, "min", ItemEnding::NewLine);

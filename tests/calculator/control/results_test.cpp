@@ -9,7 +9,7 @@
 #include <random>
 
 #include "legwise/calculator/control.hpp"
-#include "legwise/terminal/key_decoder.hpp"
+#include "legwise/console/key_file.hpp"
 #include "support/support.hpp"
 
 namespace legwise {
@@ -182,6 +182,85 @@ TEST(Results, EveryFieldIsWhatTheScreenShows) {
   }
   for (const char* kind : {"later", "same", "earlier", "days", "fraction", "capital P"}) {
     EXPECT_GT(seen[kind], 2) << kind;
+  }
+}
+
+// Answers given by field straight to the writer: the two forms apart, an
+// answer asked again in place of the one before and the text cut after it
+// until the fields after it come again (a refused zone starts the form
+// afresh at the hour), blanks trimmed, and every other field no answer of a
+// time.
+TEST(Results, AnswersKeyedByTheirField) {
+  using F = FormField;
+  struct Step {
+    FormField field;
+    const char* answer;
+  };
+  struct Case {
+    std::vector<Step> steps;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{{F::StartHour, "10"},
+        {F::StartMinute, "30"},
+        {F::StartMeridiem, "p"},
+        {F::StartZone, "EST"},
+        {F::EndingDay, "2"},
+        {F::EndHour, "6"},
+        {F::EndMinute, "15"},
+        {F::EndMeridiem, "a"},
+        {F::EndZone, "PST"}},
+       "10 30 p EST\t6 15 a PST\t2\t645\t10\t45\t\t\tlater"},
+      // Re-asked fields, and a refused zone that starts the form again.
+      {{{F::StartHour, "13"},
+        {F::StartHour, "1"},
+        {F::StartMinute, "75"},
+        {F::StartMinute, "5"},
+        {F::StartMeridiem, "x"},
+        {F::StartMeridiem, "a"},
+        {F::StartZone, "XYZ"},
+        {F::StartHour, " 2"},
+        {F::StartMinute, "0 "},
+        {F::StartMeridiem, "p"},
+        {F::StartZone, "  pst  "},
+        {F::EndHour, "6"},
+        {F::EndMinute, "15"},
+        {F::EndMeridiem, "a"},
+        {F::EndZone, "PST"},
+        {F::Again, "y"}},
+       "2 0 p pst\t6 15 a PST\t2\t645\t10\t45\t\t\tlater"},
+      // The forms interleaved; the pause and the day are no answers of a time.
+      {{{F::EndHour, "6"},
+        {F::StartHour, "10"},
+        {F::EndMinute, "15"},
+        {F::NoticePause, "0"},
+        {F::StartMinute, "30"},
+        {F::EndMeridiem, "a"},
+        {F::StartMeridiem, "p"},
+        {F::EndingDay, "2"},
+        {F::EndZone, "PST"},
+        {F::StartZone, "EST"}},
+       "10 30 p EST\t6 15 a PST\t2\t645\t10\t45\t\t\tlater"},
+      // An answer asked again ends the text at its field.
+      {{{F::StartHour, "10"},
+        {F::StartMinute, "30"},
+        {F::StartMeridiem, "p"},
+        {F::StartZone, "EST"},
+        {F::StartMinute, "31"},
+        {F::EndHour, "6"}},
+       "10 31\t6\t2\t645\t10\t45\t\t\tlater"},
+  };
+  CycleState state;
+  state.day2 = 2.0F;
+  state.dif = 645.0F;
+  state.hrs = 10.0F;
+  state.mins = 45.0F;
+  for (const Case& c : cases) {
+    std::string text;
+    ResultsWriter writer([&](std::string_view s) { text += s; });
+    for (const Step& step : c.steps) writer.answered(field(step.field), step.answer);
+    writer.durationReached(state, EndOrder::Later);
+    EXPECT_EQ(text, std::string(kResultsHeader) + c.line + "\n");
   }
 }
 

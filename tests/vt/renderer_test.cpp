@@ -1,7 +1,7 @@
 // The renderer through a real terminal emulator (libvterm): the terminal's
 // previous frame plus the bytes give exactly the next frame, cell for cell,
 // with colours, cursor position, visibility and shape, and nothing scrolls.
-#include "legwise/terminal/renderer.hpp"
+#include "legwise/vt/renderer.hpp"
 
 #include <vterm.h>
 
@@ -12,8 +12,8 @@
 #include "legwise/calculator/entry.hpp"
 #include "legwise/calculator/zones.hpp"
 #include "legwise/screen/cp437.hpp"
-#include "legwise/terminal/capabilities.hpp"
-#include "legwise/terminal/key_decoder.hpp"
+#include "legwise/vt/capabilities.hpp"
+#include "legwise/vt/key_decoder.hpp"
 #include "support/support.hpp"
 
 namespace legwise {
@@ -267,8 +267,6 @@ TEST(Renderer, LeaveSequenceGivesEverythingBack) {
   linux.linuxConsole = true;
   linux.cursorShapeReset = "\x1b[?0c";
   EXPECT_NE(leaveSequence(linux, 25).find("\x1b[?0c"), std::string::npos);
-  EXPECT_EQ(detectCaps("xterm-256color", false, true).cursorShapeReset, "\x1b[0 q");
-  EXPECT_EQ(detectCaps("linux", false, true).cursorShapeReset, "\x1b[?0c");
 }
 
 }  // namespace

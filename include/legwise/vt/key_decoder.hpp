@@ -1,12 +1,12 @@
-// The key decoders: bytes from a terminal or from a file in, keys out.
-// Pure: no I/O and no clock; the caller says when the Esc timeout passed.
+// The terminal's key decoder: bytes from a terminal in, keys out. Pure: no
+// I/O and no clock; the caller says when the Esc timeout passed. (Keys from
+// a file are the console's: key_file.hpp.)
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "legwise/console/host.hpp"
 
@@ -47,10 +47,24 @@ class KeyDecoder {
   void clear();
 
  private:
+  // What one look at the bytes from a place made of them.
+  struct Step {
+    enum class Outcome : std::uint8_t {
+      Complete,  // a key's bytes (or a byte that is no key), `used` of them, taken
+      NeedMore,  // a key begun and not ended: nothing taken until more bytes come
+      Dropped,   // `used` bytes that make no key passed over
+    };
+    Outcome outcome;
+    std::size_t used;
+  };
+  static constexpr Step complete(std::size_t used) { return {Step::Outcome::Complete, used}; }
+  static constexpr Step needMore() { return {Step::Outcome::NeedMore, 0}; }
+  static constexpr Step dropped(std::size_t used) { return {Step::Outcome::Dropped, used}; }
+
   void decode(bool flush);
-  std::size_t decodeEscape(std::size_t i, bool flush);
-  std::size_t decodeUtf8(std::size_t i, bool flush);
-  std::size_t dropLong(std::size_t read);
+  Step decodeEscape(std::size_t i, bool flush);
+  Step decodeUtf8(std::size_t i, bool flush);
+  Step dropLong(std::size_t read);
   void push(Key k);
   void enter();
 
@@ -62,25 +76,5 @@ class KeyDecoder {
   std::string buffer_;
   std::deque<Key> keys_;
 };
-
-// Keys from a file, byte by byte: 32 to 255 are characters; CR, LF and CRLF
-// each end a line; 8 and 127 are Backspace; 27 is the Esc key (no sequence
-// is decoded: nothing in a file moves the cursor); other control bytes are
-// ignored.
-class FileKeyDecoder {
- public:
-  // The key for one byte, or Ignored.
-  Key decode(std::uint8_t byte);
-  // Whether the byte is a character key, which decode would hand back as it is.
-  static bool plain(std::uint8_t byte) { return byte >= 32 && byte != 127; }
-  // Plain bytes were taken without decode: a line feed after them is a line's end.
-  void tookPlain() { afterCr_ = false; }
-
- private:
-  bool afterCr_ = false;
-};
-
-// The keys of a whole file's bytes, the ignored bytes left out.
-std::vector<Key> fileKeys(std::string_view bytes);
 
 }  // namespace legwise

@@ -3,7 +3,7 @@
 // as the Esc key once kEscTimeoutMs pass without more. Inside a bracketed
 // paste, characters are taken as typed, a line end is Enter and every other
 // control byte or key sequence is dropped.
-#include "legwise/terminal/key_decoder.hpp"
+#include "legwise/vt/key_decoder.hpp"
 
 #include "legwise/screen/cp437.hpp"
 
@@ -105,7 +105,7 @@ void KeyDecoder::decode(bool flush) {
         continue;
       }
     }
-    std::size_t used = 1;
+    Step step = complete(1);
     const bool cr = b == '\r';
     if (b == 3 || (b != 0 && b == signals_.interrupt)) {
       push(Key{KeyKind::Break, 0});
@@ -114,9 +114,9 @@ void KeyDecoder::decode(bool flush) {
     } else if (b != 0 && b == signals_.suspend) {
       push(Key{KeyKind::Suspend, 0});
     } else if (b == kEsc) {
-      used = decodeEscape(i, flush);
+      step = decodeEscape(i, flush);
     } else if (b >= 0x80 && utf8_) {
-      used = decodeUtf8(i, flush);
+      step = decodeUtf8(i, flush);
     } else if (b == '\r') {
       enter();
     } else if (b == '\n') {
@@ -126,28 +126,28 @@ void KeyDecoder::decode(bool flush) {
     } else if (b == 127 || b == 8) {
       push(Key{KeyKind::Backspace, 0});
     }
-    if (used == 0) break;
+    if (step.outcome == Step::Outcome::NeedMore) break;
     afterCr_ = cr;
-    i += used;
+    i += step.used;
   }
   buffer_.erase(0, i);
 }
 
-std::size_t KeyDecoder::decodeEscape(std::size_t i, bool flush) {
+KeyDecoder::Step KeyDecoder::decodeEscape(std::size_t i, bool flush) {
   const std::size_t n = buffer_.size();
   if (i + 1 >= n) {
-    if (!flush) return 0;
+    if (!flush) return needMore();
     push(Key{KeyKind::Esc, 0});
-    return 1;
+    return complete(1);
   }
   const char c = buffer_[i + 1];
   if (c == '[') {
     // The Linux console's function keys: ESC [ [ A to E.
     if (i + 2 < n && buffer_[i + 2] == '[') {
-      if (i + 3 < n) return 4;
-      if (!flush) return 0;
+      if (i + 3 < n) return dropped(4);
+      if (!flush) return needMore();
       push(Key{KeyKind::Esc, 0});
-      return 1;
+      return complete(1);
     }
     std::size_t j = i + 2;
     while (j < n && buffer_[j] >= 0x30 && buffer_[j] <= 0x3F) ++j;
@@ -162,12 +162,12 @@ std::size_t KeyDecoder::decodeEscape(std::size_t i, bool flush) {
     while (!rxvtShift && j < n && buffer_[j] >= 0x20 && buffer_[j] <= 0x2F) ++j;
     if (j - i > kMaxSequence) return dropLong(j - i);
     if (j >= n) {
-      if (!flush) return 0;
+      if (!flush) return needMore();
       push(Key{KeyKind::Esc, 0});
-      return 1;
+      return complete(1);
     }
     const char f = buffer_[j];
-    if ((f < 0x40 || f > 0x7E) && f != '$') return j - i;  // malformed: drop what was read
+    if ((f < 0x40 || f > 0x7E) && f != '$') return dropped(j - i);  // malformed: drop what was read
     if (f == '~' || f == '$' || f == '^' || f == '@') {
       if (first == 200) {
         paste_ = true;
@@ -179,38 +179,38 @@ std::size_t KeyDecoder::decodeEscape(std::size_t i, bool flush) {
     } else {
       push(finalKey(f));
     }
-    return j - i + 1;
+    return complete(j - i + 1);
   }
   if (c == 'O') {
     std::size_t j = i + 2;
     while (j < n && ((buffer_[j] >= '0' && buffer_[j] <= '9') || buffer_[j] == ';')) ++j;
     if (j - i > kMaxSequence) return dropLong(j - i);
     if (j >= n) {
-      if (!flush) return 0;
+      if (!flush) return needMore();
       push(Key{KeyKind::Esc, 0});
-      return 1;
+      return complete(1);
     }
     if (buffer_[j] == 'M') {
       enter();  // keypad Enter in application mode
     } else {
       push(finalKey(buffer_[j]));
     }
-    return j - i + 1;
+    return complete(j - i + 1);
   }
   // Esc followed by anything else (Alt with a key, or Esc typed quickly
   // before another key): the Esc key, then the rest as it comes.
   push(Key{KeyKind::Esc, 0});
-  return 1;
+  return complete(1);
 }
 
 // No key is this long: what was read of it is dropped, and so is the rest
 // up to its final byte as it comes.
-std::size_t KeyDecoder::dropLong(std::size_t read) {
+KeyDecoder::Step KeyDecoder::dropLong(std::size_t read) {
   skipping_ = true;
-  return read;
+  return dropped(read);
 }
 
-std::size_t KeyDecoder::decodeUtf8(std::size_t i, bool flush) {
+KeyDecoder::Step KeyDecoder::decodeUtf8(std::size_t i, bool flush) {
   const auto b = static_cast<unsigned char>(buffer_[i]);
   std::size_t length = 0;
   char32_t c = 0;
@@ -225,23 +225,23 @@ std::size_t KeyDecoder::decodeUtf8(std::size_t i, bool flush) {
     c = b & 0x07;
   } else {
     push(Key{KeyKind::Unmapped, 0});
-    return 1;
+    return complete(1);
   }
   for (std::size_t k = 1; k < length; ++k) {
     if (i + k >= buffer_.size()) {
-      if (!flush) return 0;
+      if (!flush) return needMore();
       push(Key{KeyKind::Unmapped, 0});
-      return k;
+      return complete(k);
     }
     const auto cont = static_cast<unsigned char>(buffer_[i + k]);
     if ((cont & 0xC0) != 0x80) {
       push(Key{KeyKind::Unmapped, 0});
-      return k;
+      return complete(k);
     }
     c = (c << 6) | (cont & 0x3F);
   }
   push(characterKey(c));
-  return length;
+  return complete(length);
 }
 
 }  // namespace legwise

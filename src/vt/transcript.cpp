@@ -1,6 +1,7 @@
 // The plain transcript: the screen model's changes as lines of text.
+#include "legwise/vt/transcript.hpp"
+
 #include "legwise/screen/cp437.hpp"
-#include "legwise/terminal/plain.hpp"
 
 namespace legwise {
 

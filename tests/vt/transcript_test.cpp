@@ -3,7 +3,7 @@
 // row at that moment, none is blank, and no escape byte is ever said; and
 // the cases that shape it: echoed answers, colours, scrolling, a field
 // asked again.
-#include "legwise/terminal/plain.hpp"
+#include "legwise/vt/transcript.hpp"
 
 #include <random>
 

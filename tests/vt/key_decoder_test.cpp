@@ -1,9 +1,9 @@
-// The key decoders: one table of byte strings and keys, split reads, the
-// Esc timeout, UTF-8, bracketed paste, and keys from files.
-#include "legwise/terminal/key_decoder.hpp"
+// The terminal's key decoder: one table of byte strings and keys, split
+// reads, the Esc timeout, UTF-8, bracketed paste.
+#include "legwise/vt/key_decoder.hpp"
 
-#include "legwise/terminal/capabilities.hpp"
-#include "legwise/terminal/renderer.hpp"
+#include "legwise/vt/capabilities.hpp"
+#include "legwise/vt/renderer.hpp"
 #include "support/support.hpp"
 
 namespace legwise {
@@ -142,14 +142,6 @@ TEST(KeyDecoder, PlainLocaleTakesLatin1) {
   KeyDecoder d(false);
   d.feed("\xe9");
   EXPECT_EQ(decodeAll(d), std::vector<Key>{ch(0x82)});
-}
-
-TEST(FileKeys, LineEndsAndControlBytes) {
-  // Byte 27 is the Esc key; what follows it is typed text, never a sequence.
-  const std::vector<Key> keys = fileKeys("a\r\nb\nc\rd\x7f\b\x01\x1b\xe9\n\n\x1b[C");
-  const Key enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace), esc = key(KeyKind::Esc);
-  EXPECT_EQ(keys, (std::vector<Key>{ch('a'), enter, ch('b'), enter, ch('c'), enter, ch('d'), bs, bs,
-                                    esc, ch(0xE9), enter, enter, esc, ch('['), ch('C')}));
 }
 
 }  // namespace

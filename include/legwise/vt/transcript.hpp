@@ -1,16 +1,13 @@
-// The plain line mode, for screen readers and dumb terminals: no cursor
-// addressing, no colours, no escape sequence, only lines of text. The
-// transcript is pure: at every wait for a line it turns what the screen
-// model gained since the last wait into text, and the host writes it.
+// The plain transcript, for screen readers and dumb terminals: no cursor
+// addressing, no colours, no escape sequence, only lines of text. Pure: at
+// every wait for a line it turns what the screen model gained since the
+// last wait into text, and the host writes it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "legwise/console/console.hpp"
 #include "legwise/screen/screen.hpp"
-#include "legwise/terminal/tty.hpp"
 
 namespace legwise {
 
@@ -39,10 +36,5 @@ class PlainTranscript {
   int echoRow_ = 1;
   int echoColumn_ = 1;
 };
-
-// Runs the program in plain lines on standard input and output: answers
-// are read a line at a time with the terminal's own line editing, and the
-// transcript is written before every wait. Returns the exit status.
-int runPlain(const std::function<void(Console&, const TextOut&)>& program);
 
 }  // namespace legwise

@@ -3,7 +3,7 @@
 // The cursor is given back with DECSCUSR 0, the shape the user configured,
 // not with terminfo's Se, which names one fixed shape (xterm's: a steady
 // block); the Linux console keeps its own form.
-#include "legwise/terminal/capabilities.hpp"
+#include "legwise/terminal/terminfo.hpp"
 
 #include <cstring>
 

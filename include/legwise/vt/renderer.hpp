@@ -1,13 +1,13 @@
 // The renderer: what the terminal shows and the next frame in, the bytes
-// that turn one into the other out. Pure: no I/O; the unit that owns the
-// descriptors writes the bytes (tty.hpp).
+// that turn one into the other out. Pure: no I/O; the host that owns the
+// terminal writes the bytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "legwise/screen/screen.hpp"
-#include "legwise/terminal/capabilities.hpp"
+#include "legwise/vt/capabilities.hpp"
 
 namespace legwise {
 

@@ -1,4 +1,5 @@
-// What the terminal can do, as terminfo, NO_COLOR and the locale tell it.
+// What the terminal can do, as a value: the host finds it out (terminfo,
+// NO_COLOR, the locale) and the renderer is told.
 #pragma once
 
 #include <string>
@@ -12,9 +13,5 @@ struct TermCaps {
   bool bce = false;           // erasing fills in the current background (terminfo bce)
   std::string cursorShapeReset = "\x1b[0 q";  // the terminal's configured shape
 };
-
-// From TERM's terminfo entry (xterm's ways where it is unknown), NO_COLOR and
-// the locale.
-TermCaps detectCaps(const char* term, bool noColor, bool utf8Locale);
 
 }  // namespace legwise

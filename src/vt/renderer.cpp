@@ -3,7 +3,7 @@
 // PC colours map to ANSI by swapping bits 0 and 2 (PC blue 1 is ANSI 4); the
 // bright half is the 90s where the terminal has 16 colours, bold where it has
 // 8. Autowrap stays off while drawing, so no cell ever scrolls the terminal.
-#include "legwise/terminal/renderer.hpp"
+#include "legwise/vt/renderer.hpp"
 
 #include <string>
 

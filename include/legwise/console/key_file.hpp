@@ -1,0 +1,89 @@
+// Keys from a file or a pipe, for every host: the bytes are read in large
+// blocks and decoded one by one (CR, LF and CR LF each end a line; 8 and 127
+// are Backspace; 27 is the Esc key, since nothing in a file moves the
+// cursor; other control bytes are no key). When the bytes run out, the
+// input has ended: the console's "Input past end of file". How a block is
+// read (and what may break the wait for it) is the host's, through
+// KeyBlockSource; what is decoded from it is the same everywhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "legwise/console/host.hpp"
+
+namespace legwise {
+
+// Keys from bytes, byte by byte.
+class FileKeyDecoder {
+ public:
+  // The key for one byte, or Ignored.
+  Key decode(std::uint8_t byte);
+  // Whether the byte is a character key, which decode would hand back as it is.
+  static bool plain(std::uint8_t byte) { return byte >= 32 && byte != 127; }
+  // Plain bytes were taken without decode: a line feed after them is a line's end.
+  void tookPlain() { afterCr_ = false; }
+
+ private:
+  bool afterCr_ = false;
+};
+
+// The keys of a whole file's bytes, the ignored bytes left out.
+std::vector<Key> fileKeys(std::string_view bytes);
+
+// What one wait for a block of the file gave.
+struct BlockRead {
+  enum class Outcome : std::uint8_t {
+    Bytes,  // `count` bytes are in the buffer (none, where the wait was woken for nothing)
+    Ended,  // the file has no more
+    Break,  // a break came while the host waited
+  };
+  Outcome outcome = Outcome::Bytes;
+  std::size_t count = 0;
+};
+
+// Where a host's blocks come from: one wait, one read of at most `room` bytes.
+class KeyBlockSource {
+ public:
+  virtual ~KeyBlockSource() = default;
+  // Before the wait the host may show the frame (where the input is not
+  // ready at once).
+  virtual BlockRead readBlock(char* buffer, std::size_t room, const Screen& frame) = 0;
+};
+
+class KeyFile {
+ public:
+  // Large blocks: a file of keys costs few system calls, and a break is
+  // still seen within the time this many keys take.
+  static constexpr std::size_t kBlock = 65536;
+
+  explicit KeyFile(KeyBlockSource& source) : source_(source) {}
+
+  // The next key; Break where the wait was broken; EndOfInput once the
+  // bytes have run out, and at every call after.
+  Key next(const Screen& frame);
+  // The console's ways of taking plain keys at hand without a key each
+  // (ConsoleHost::typedAhead, takeTyped and typedLine).
+  std::string_view typedAhead(std::size_t most) const {
+    return {buffer_.get() + position_, plainEnd(most) - position_};
+  }
+  void takeTyped(std::size_t count);
+  bool typedLine(std::size_t most, std::string_view& line);
+
+ private:
+  // Where the plain bytes next in the buffer end, looking at no more than `most`.
+  std::size_t plainEnd(std::size_t most) const;
+
+  KeyBlockSource& source_;
+  FileKeyDecoder decoder_;
+  // Not zeroed: a short run then touches only the pages it reads into.
+  std::unique_ptr<char[]> buffer_{new char[kBlock]};
+  std::size_t size_ = 0;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace legwise

@@ -1,0 +1,25 @@
+// The POSIX hosts of the program, each set up as it is made and given back
+// as the run finishes (and when it is destroyed): the terminal host, which
+// draws the form on whatever the wiring plan found (a terminal on both
+// sides, a file or pipe on either, or no terminal at all), and the plain
+// line host, for screen readers and dumb terminals.
+#pragma once
+
+#include <memory>
+
+#include "legwise/console/run.hpp"
+#include "legwise/terminal/wiring.hpp"
+
+namespace legwise {
+
+// `results`: stdout takes the program's text stream instead of the last
+// screen.
+std::unique_ptr<RunHost> makeTerminalHost(const Wiring& wiring, bool results);
+// Answers are read a line at a time with the terminal's own line editing,
+// and the transcript of the screen is written before every wait.
+std::unique_ptr<RunHost> makePlainHost();
+
+// The host the plan names.
+std::unique_ptr<RunHost> makeHost(const Wiring& wiring, bool results);
+
+}  // namespace legwise

@@ -1,0 +1,46 @@
+// Which host runs the program, which descriptor it draws on, where its keys
+// come from and what it prints at the end, from what standard input and
+// output are. A pure plan, so that every case can be told apart in a table:
+//
+//   stdin      stdout     drawing       keys             at exit
+//   terminal   terminal   stdout        terminal         -
+//   file       terminal   stdout        file             -
+//   terminal   file       /dev/tty      terminal         last screen to stdout
+//   file       file       none          file             last screen to stdout
+//
+// A pipe is a file here. TERM=dumb counts as no terminal: plain lines where
+// someone types at it or reads it, else the last screen as always. With
+// --plain, plain lines; with --results, the results stream to stdout
+// instead of the last screen.
+#pragma once
+
+#include <cstdint>
+
+namespace legwise {
+
+enum class Stream : std::uint8_t { Terminal, File, Pipe };
+
+struct Wiring {
+  enum class Host : std::uint8_t { Screen, Plain } host = Host::Screen;
+  enum class Draw : std::uint8_t {
+    None,
+    Stdout,
+    Tty,  // the controlling terminal, opened for writing
+  } draw = Draw::None;
+  bool keysFromTerminal = false;
+  bool lastScreenToStdout = false;
+  bool operator==(const Wiring&) const = default;
+};
+
+Wiring planWiring(Stream in, Stream out, bool dumb, bool plainAsked, bool results);
+
+// Whether TERM names a dumb terminal, which cannot be drawn on.
+bool dumbTerminal();
+
+// The plan for this process. First, a closed standard descriptor is opened
+// on /dev/null (an empty input, an output that goes nowhere): else a pipe
+// the program makes could take its number, and the program would read its
+// own signals as keys.
+Wiring processWiring(bool plainAsked, bool results);
+
+}  // namespace legwise

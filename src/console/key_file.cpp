@@ -1,0 +1,79 @@
+// Keys from a file. Lines may end in CR, LF or CRLF; each ends one line.
+#include "legwise/console/key_file.hpp"
+
+#include <algorithm>
+
+namespace legwise {
+
+Key FileKeyDecoder::decode(std::uint8_t byte) {
+  const bool afterCr = afterCr_;
+  afterCr_ = byte == '\r';
+  if (byte == '\r') return Key{KeyKind::Enter, 0};
+  if (byte == '\n') return afterCr ? Key{} : Key{KeyKind::Enter, 0};
+  if (byte == 8 || byte == 127) return Key{KeyKind::Backspace, 0};
+  if (byte == 27) return Key{KeyKind::Esc, 0};
+  if (plain(byte)) return Key::character(byte);
+  return Key{};
+}
+
+std::vector<Key> fileKeys(std::string_view bytes) {
+  FileKeyDecoder decoder;
+  std::vector<Key> keys;
+  for (char c : bytes) {
+    const Key k = decoder.decode(static_cast<std::uint8_t>(c));
+    if (k.kind != KeyKind::Ignored) keys.push_back(k);
+  }
+  return keys;
+}
+
+Key KeyFile::next(const Screen& frame) {
+  for (;;) {
+    while (position_ < size_) {
+      const Key k = decoder_.decode(static_cast<std::uint8_t>(buffer_[position_++]));
+      if (k.kind != KeyKind::Ignored) return k;
+    }
+    if (ended_) return Key{KeyKind::EndOfInput, 0};
+    const BlockRead read = source_.readBlock(buffer_.get(), kBlock, frame);
+    if (read.outcome == BlockRead::Outcome::Break) return Key{KeyKind::Break, 0};
+    size_ = read.outcome == BlockRead::Outcome::Bytes ? std::min(read.count, kBlock) : 0;
+    position_ = 0;
+    ended_ = read.outcome == BlockRead::Outcome::Ended;
+  }
+}
+
+std::size_t KeyFile::plainEnd(std::size_t most) const {
+  const std::size_t last = std::min(size_, position_ + most);
+  std::size_t end = position_;
+  while (end < last && FileKeyDecoder::plain(static_cast<std::uint8_t>(buffer_[end]))) ++end;
+  return end;
+}
+
+void KeyFile::takeTyped(std::size_t count) {
+  if (count == 0) return;
+  position_ += count;
+  decoder_.tookPlain();
+}
+
+// A line whose Enter is in the buffer too. Its bytes are decoded as next()
+// would decode them: the byte after its characters must be Enter, and a
+// byte that is no key before them (the line feed of a CR LF) is passed over.
+bool KeyFile::typedLine(std::size_t most, std::string_view& line) {
+  for (;;) {
+    const std::size_t end = plainEnd(most);
+    if (end == size_) return false;
+    FileKeyDecoder decoder = decoder_;
+    if (end > position_) decoder.tookPlain();
+    const KeyKind kind = decoder.decode(static_cast<std::uint8_t>(buffer_[end])).kind;
+    if (kind == KeyKind::Enter) {
+      decoder_ = decoder;
+      line = std::string_view(buffer_.get() + position_, end - position_);
+      position_ = end + 1;
+      return true;
+    }
+    if (kind != KeyKind::Ignored || end > position_) return false;
+    decoder_ = decoder;  // taken at once, as next() would take it
+    ++position_;
+  }
+}
+
+}  // namespace legwise

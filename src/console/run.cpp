@@ -1,0 +1,54 @@
+// The run of the program on a host; see the header.
+#include "legwise/console/run.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace legwise {
+
+namespace {
+constexpr int kSoftwareError = 70;  // sysexits' EX_SOFTWARE
+constexpr int kEndedEarly = 1;      // endProgram's status where the input ended inside a read
+
+// "legwise2: what" on stderr, as one write.
+void tell(std::string_view what) {
+  std::string line = "legwise2: ";
+  line += what;
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+}
+}  // namespace
+
+RunOutcome runOn(RunHost& host, const Program& program) {
+  Console console(host);
+  console.screen().setUnseen(host.unseen());
+  const TextOut out = [&host](std::string_view bytes) { host.text(bytes); };
+  RunOutcome outcome;
+  std::string failure;
+  try {
+    program(console, out);
+    outcome.ended = console.closed();
+  } catch (const ProgramExit& e) {
+    outcome.ended = true;
+    outcome.status = e.status;
+  } catch (const std::exception& e) {
+    failure = e.what();
+    outcome.status = kSoftwareError;
+  }
+  const bool endedEarly = outcome.ended && outcome.status == kEndedEarly;
+  const int writeError = host.finish(console.screen(), outcome.status);
+  if (writeError != 0) {
+    tell(std::string("write error: ") + std::strerror(writeError));
+    if (outcome.status == 0) outcome.status = 1;
+  }
+  if (!failure.empty()) tell(failure);
+  if (endedEarly && !host.lastScreenSeen()) {
+    tell("Input past end of file");
+  }
+  outcome.last = console.screen();
+  return outcome;
+}
+
+}  // namespace legwise

@@ -1,0 +1,128 @@
+// The signals and their one self-pipe; see the header.
+#include "signals.hpp"
+
+#include <cerrno>
+#include <csignal>
+
+#include "modes.hpp"
+#include "system_calls.hpp"
+
+namespace legwise::signals {
+
+namespace {
+
+int gPipe[2] = {-1, -1};
+int gPipeWrite = -1;  // read by the handlers
+
+constexpr char kBreak = 'i';
+constexpr char kResize = 'w';
+constexpr char kContinue = 'c';
+
+void wake(char why) {
+  // A full pipe already holds a wake-up.
+  if (gPipeWrite >= 0) sys::writeAll(gPipeWrite, &why, 1);
+}
+
+void onFatal(int sig) {
+  modes::giveBackFromHandler();
+  sys::defaultAction(sig);
+  sys::raiseSignal(sig);
+}
+
+// Ctrl+Z: the terminal is given back and the process stops right here, in
+// the handler, so a shell that resumes it at once finds it already stopped.
+// Once continued, the wait is asked to take the terminal again.
+void onSuspend(int) {
+  const int saved = errno;
+  // Keys typed for the program but not read yet must not reach the shell.
+  modes::flushTyped();
+  modes::giveBackFromHandler();
+  sys::defaultAction(SIGTSTP);
+  sys::unblock(SIGTSTP);
+  sys::raiseSignal(SIGTSTP);
+  sys::handle(SIGTSTP, onSuspend);
+  wake(kContinue);
+  errno = saved;
+}
+
+void onWake(int sig) {
+  const int saved = errno;
+  wake(sig == SIGINT ? kBreak : sig == SIGWINCH ? kResize : kContinue);
+  errno = saved;
+}
+
+void install(int sig, void (*handler)(int)) {
+  if (!sys::handle(sig, handler)) sys::report("sigaction");
+}
+
+void installUnlessIgnored(int sig, void (*handler)(int)) {
+  if (!sys::ignored(sig)) install(sig, handler);
+}
+
+// Every signal whose default action ends the process, but SIGINT (a break)
+// and SIGPIPE (ignored: a failed write is reported instead); and the
+// real-time signals, added where they are installed.
+constexpr int kFatalSignals[] = {
+    SIGHUP,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+}  // namespace
+
+int openPipe() {
+  if (gPipe[0] >= 0) return gPipe[0];
+  if (!sys::makePipe(gPipe)) {
+    sys::report("pipe");
+    gPipe[0] = gPipe[1] = -1;
+    return -1;
+  }
+  gPipeWrite = gPipe[1];
+  return gPipe[0];
+}
+
+void closePipe() {
+  if (gPipe[0] < 0) return;
+  gPipeWrite = -1;
+  sys::closeFile(gPipe[0]);
+  sys::closeFile(gPipe[1]);
+  gPipe[0] = gPipe[1] = -1;
+}
+
+Pending drain() {
+  Pending pending;
+  if (gPipe[0] < 0) return pending;
+  char buf[64];
+  ssize_t n = 0;
+  while ((n = sys::readSome(gPipe[0], buf, sizeof buf)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      pending.brk = pending.brk || buf[i] == kBreak;
+      pending.retake = pending.retake || buf[i] == kResize || buf[i] == kContinue;
+    }
+  }
+  return pending;
+}
+
+void catchBreak() {
+  install(SIGINT, onWake);
+  install(SIGPIPE, SIG_IGN);
+}
+
+void catchTerminalSignals() {
+  for (int sig : kFatalSignals) installUnlessIgnored(sig, onFatal);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installUnlessIgnored(sig, onFatal);
+  install(SIGWINCH, onWake);
+  install(SIGTSTP, onSuspend);
+  install(SIGCONT, onWake);
+}
+
+bool suspendWorks() {
+  return !sys::ignored(SIGTSTP);
+}
+
+}  // namespace legwise::signals

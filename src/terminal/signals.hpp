@@ -1,0 +1,33 @@
+// The POSIX hosts' signals. They reach the wait for a key through one
+// self-pipe, which every host shares: a break (SIGINT), a resize (SIGWINCH)
+// and a continue (SIGCONT, and the end of a stop) each write a byte to it.
+// The fatal ones (every signal whose default action ends the process) give
+// the terminal back in their handler and then die by the same signal; the
+// stop (SIGTSTP) gives it back and stops in its handler. A signal that was
+// ignored when the program started (nohup, a shell's trap) stays ignored.
+#pragma once
+
+namespace legwise::signals {
+
+// The pipe's read end, or -1 where it could not be made (told on stderr).
+int openPipe();
+void closePipe();
+
+struct Pending {
+  bool brk = false;     // Ctrl+C came
+  bool retake = false;  // the terminal was resized or the program continued
+};
+// What the pipe holds, all of it read.
+Pending drain();
+
+// Ctrl+C as a break at the wait; SIGPIPE ignored, so a failed write is
+// reported instead.
+void catchBreak();
+// The signals of a host that draws on a terminal: fatal ones, the stop and
+// continue, the resize.
+void catchTerminalSignals();
+// Whether a stop can happen at all: a shell without job control ignores the
+// stop signals for its children.
+bool suspendWorks();
+
+}  // namespace legwise::signals

@@ -1,0 +1,105 @@
+// Keys from a file: the decoding of line ends and control bytes, and the
+// reader over blocks as a host hands them over. However the bytes are cut
+// into blocks and however the console takes them (key by key, runs, whole
+// lines), the keys are the whole file's keys, then the end of the input.
+#include "legwise/console/key_file.hpp"
+
+#include <random>
+
+#include "support/support.hpp"
+
+namespace legwise {
+namespace {
+
+using testing::key;
+
+Key ch(std::uint8_t c) {
+  return Key::character(c);
+}
+
+TEST(FileKeys, LineEndsAndControlBytes) {
+  // Byte 27 is the Esc key; what follows it is typed text, never a sequence.
+  const std::vector<Key> keys = fileKeys("a\r\nb\nc\rd\x7f\b\x01\x1b\xe9\n\n\x1b[C");
+  const Key enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace), esc = key(KeyKind::Esc);
+  EXPECT_EQ(keys, (std::vector<Key>{ch('a'), enter, ch('b'), enter, ch('c'), enter, ch('d'), bs, bs,
+                                    esc, ch(0xE9), enter, enter, esc, ch('['), ch('C')}));
+}
+
+// The file's bytes in blocks of random sizes, now and then a wake-up with
+// no bytes; optionally a break once `breakAt` bytes have been handed over.
+struct Blocks : KeyBlockSource {
+  Blocks(std::string bytes, unsigned seed) : bytes(std::move(bytes)), rng(seed) {}
+  BlockRead readBlock(char* buffer, std::size_t room, const Screen&) override {
+    ++reads;
+    if (given == breakAt) {
+      breakAt = std::string::npos;
+      return {BlockRead::Outcome::Break, 0};
+    }
+    if (given == bytes.size()) return {BlockRead::Outcome::Ended, 0};
+    if (rng() % 5 == 0) return {};
+    std::size_t n = std::min<std::size_t>({room, bytes.size() - given, 1 + rng() % 7});
+    if (breakAt != std::string::npos) n = std::min(n, breakAt - given);
+    bytes.copy(buffer, n, given);
+    given += n;
+    return {BlockRead::Outcome::Bytes, n};
+  }
+  std::string bytes;
+  std::mt19937 rng;
+  std::size_t given = 0;
+  std::size_t breakAt = std::string::npos;
+  int reads = 0;
+};
+
+// Every key the reader hands back, taken as the console may take them.
+std::vector<Key> readAll(KeyFile& file, unsigned seed) {
+  std::mt19937 rng(seed);
+  const Screen frame;
+  std::vector<Key> keys;
+  for (;;) {
+    std::string_view line;
+    const auto way = rng() % 3;
+    if (way == 0 && file.typedLine(255, line)) {
+      for (char c : line) keys.push_back(ch(static_cast<std::uint8_t>(c)));
+      keys.push_back(key(KeyKind::Enter));
+      continue;
+    }
+    if (way == 1) {
+      const std::string_view run = file.typedAhead(1 + rng() % 4);
+      const std::size_t take = run.empty() ? 0 : rng() % (run.size() + 1);
+      for (std::size_t i = 0; i < take; ++i) keys.push_back(ch(static_cast<std::uint8_t>(run[i])));
+      file.takeTyped(take);
+      if (take > 0) continue;
+    }
+    const Key k = file.next(frame);
+    keys.push_back(k);
+    if (k.kind == KeyKind::EndOfInput) return keys;
+  }
+}
+
+TEST(KeyFile, AnyBlocksAnyWayOfTakingGiveTheFilesKeys) {
+  const std::string text = "10\r\n30\n\np\r\rEST\x1b\x7f\x01 x \r\n\n2\r";
+  std::vector<Key> expected = fileKeys(text);
+  expected.push_back(key(KeyKind::EndOfInput));
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    Blocks blocks(text, seed);
+    KeyFile file(blocks);
+    ASSERT_EQ(readAll(file, seed), expected) << "seed " << seed;
+    // The end stays the end, with no more waits.
+    const int reads = blocks.reads;
+    EXPECT_EQ(file.next(Screen{}).kind, KeyKind::EndOfInput);
+    EXPECT_EQ(blocks.reads, reads);
+  }
+}
+
+TEST(KeyFile, ABreakWhileWaitingComesAfterTheKeysBeforeIt) {
+  Blocks blocks("12\n34\n", 1);
+  blocks.breakAt = 3;
+  KeyFile file(blocks);
+  std::vector<Key> keys;
+  for (Key k; (k = file.next(Screen{})).kind != KeyKind::EndOfInput;) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<Key>{ch('1'), ch('2'), key(KeyKind::Enter), key(KeyKind::Break),
+                                    ch('3'), ch('4'), key(KeyKind::Enter)}));
+}
+
+}  // namespace
+}  // namespace legwise
