@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  legwise::KeyDecoder decoder(data[0] % 2 == 0);
+  legwise::KeyDecoder decoder(data[0] % 2 == 0 ? legwise::Charset::Utf8 : legwise::Charset::Ascii);
   std::size_t pos = 1;
   while (pos < size) {
     // One control byte picks the length of the next read and whether a

@@ -7,7 +7,7 @@ set -e
 build="g++ cmake ninja-build make pkg-config libncurses-dev python3"
 case "${1:-build}" in
   build) packages="$build" ;;
-  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db emscripten chromium" ;;
+  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db locales emscripten chromium" ;;
   bench) packages="$build libbenchmark-dev dateutils time emscripten chromium" ;;
   fuzz) packages="$build clang libclang-rt-14-dev" ;;
   lint) packages="$build clang-tidy clang-format" ;;

@@ -38,7 +38,7 @@ void appendEscaped(std::string& out, std::uint8_t code) {
       out += "&amp;";
       break;
     default:
-      legwise::appendGlyph(out, code, true);
+      legwise::appendGlyph(out, code, legwise::Charset::Utf8);
   }
 }
 

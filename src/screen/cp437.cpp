@@ -78,14 +78,53 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-void appendGlyph(std::string& out, std::uint8_t code, bool utf8) {
-  if (utf8) {
-    appendUtf8(out, cp437ToUnicode(code));
-  } else if (code >= 32 && code < 127) {
-    out += static_cast<char>(code);
-  } else {
-    out += (code == 0 || code == 255) ? ' ' : '?';
+char32_t singleByteCharacter(std::uint8_t byte, Charset charset) {
+  if (charset == Charset::Latin9) {
+    // Where ISO 8859-15 differs from Latin-1.
+    switch (byte) {
+      case 0xA4:
+        return 0x20AC;
+      case 0xA6:
+        return 0x0160;
+      case 0xA8:
+        return 0x0161;
+      case 0xB4:
+        return 0x017D;
+      case 0xB8:
+        return 0x017E;
+      case 0xBC:
+        return 0x0152;
+      case 0xBD:
+        return 0x0153;
+      case 0xBE:
+        return 0x0178;
+      default:
+        break;
+    }
   }
+  return byte;
+}
+
+void appendGlyph(std::string& out, std::uint8_t code, Charset charset) {
+  if (charset == Charset::Utf8) {
+    appendUtf8(out, cp437ToUnicode(code));
+    return;
+  }
+  if (code >= 32 && code < 127) {
+    out += static_cast<char>(code);
+    return;
+  }
+  if (charset != Charset::Ascii) {
+    // The printable half of the set (128 to 159 are control codes there).
+    const char32_t c = cp437ToUnicode(code);
+    for (unsigned b = 0xA0; b <= 0xFF; ++b) {
+      if (singleByteCharacter(static_cast<std::uint8_t>(b), charset) == c) {
+        out += static_cast<char>(b);
+        return;
+      }
+    }
+  }
+  out += (code == 0 || code == 255) ? ' ' : '?';
 }
 
 std::string screenText(const Screen& screen) {
@@ -99,7 +138,7 @@ std::string screenText(const Screen& screen) {
       if (code >= 32 && code < 127) {
         out += static_cast<char>(code);  // nearly every cell: its glyph is itself
       } else {
-        appendGlyph(out, code, true);
+        appendGlyph(out, code, Charset::Utf8);
       }
     }
     out += '\n';

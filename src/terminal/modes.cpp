@@ -21,6 +21,11 @@ int gDrawFd = -1;
 char gRestore[512];
 std::size_t gRestoreLength = 0;
 
+// How long a dying program waits for a terminal that takes no output: long
+// enough for a slow link to take the few restore bytes, short enough that
+// the death is prompt.
+constexpr int kDyingWaitMs = 250;
+
 }  // namespace
 
 bool save(int fd) {
@@ -34,13 +39,13 @@ bool saved() {
   return gSaved;
 }
 
-SignalChars signalChars(bool suspendWorks) {
+SignalChars signalChars() {
   SignalChars chars;
   if (!gSaved) return chars;
   const auto given = [](cc_t c) { return c == _POSIX_VDISABLE ? std::uint8_t{0} : c; };
   chars.interrupt = given(gSavedModes.c_cc[VINTR]);
   chars.quit = given(gSavedModes.c_cc[VQUIT]);
-  chars.suspend = suspendWorks ? given(gSavedModes.c_cc[VSUSP]) : 0;
+  chars.suspend = given(gSavedModes.c_cc[VSUSP]);
   return chars;
 }
 
@@ -71,9 +76,21 @@ bool restoreModes() {
   return !gSaved || sys::setModes(gModesFd, gSavedModes);
 }
 
-void giveBackFromHandler() {
-  if (gDrawFd >= 0 && gRestoreLength > 0) sys::writeAll(gDrawFd, gRestore, gRestoreLength);
-  if (gSaved) sys::setModes(gModesFd, gSavedModes);
+void giveBackFromHandler(bool dying) {
+  if (gDrawFd >= 0 && gRestoreLength > 0) {
+    if (dying) {
+      const int flags = sys::setNonBlocking(gDrawFd, true);
+      sys::writeAll(gDrawFd, gRestore, gRestoreLength, kDyingWaitMs);
+      sys::setFileFlags(gDrawFd, flags);
+    } else {
+      sys::writeAll(gDrawFd, gRestore, gRestoreLength);
+    }
+  }
+  if (gSaved) sys::setModes(gModesFd, gSavedModes, !dying);
+}
+
+bool suspendDiscardsInput() {
+  return gSaved && (gSavedModes.c_lflag & NOFLSH) == 0;
 }
 
 void flushTyped() {

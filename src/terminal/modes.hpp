@@ -15,8 +15,8 @@ namespace legwise::modes {
 bool save(int fd);
 bool saved();
 // The terminal's own signal characters as its saved modes have them (none
-// where nothing is saved); the suspend key only where a stop can happen.
-SignalChars signalChars(bool suspendWorks);
+// where nothing is saved).
+SignalChars signalChars();
 // Raw modes on the saved terminal; with signalCharsAsKeys its signal
 // characters come as bytes among the keys, in their order (ISIG off).
 // Failures are reported.
@@ -29,10 +29,15 @@ std::string_view restoreBytes();
 bool restoreModes();
 // Async-signal-safe, for the handlers: the restore bytes written and the
 // saved modes put back, failures untold (there is nothing left to tell
-// them with).
-void giveBackFromHandler();
+// them with). For a death (`dying`), a terminal that has stopped taking
+// output is waited for a moment at most and the modes are put back at once,
+// so that the process ends whatever the terminal does.
+void giveBackFromHandler(bool dying);
 // Keys typed but not read yet thrown away (async-signal-safe).
 void flushTyped();
+// Whether the terminal's own suspend key would throw away the input after
+// it (NOFLSH not set in the saved modes).
+bool suspendDiscardsInput();
 // The end: nothing is held any more, and the handlers give nothing back.
 void forget();
 

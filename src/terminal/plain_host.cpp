@@ -23,8 +23,8 @@ namespace {
 
 class PlainHost : public RunHost {
  public:
-  PlainHost(bool utf8, bool echoes)
-      : transcript_(utf8), decoder_(utf8), utf8_(utf8), echoes_(echoes) {
+  PlainHost(Charset charset, bool echoes)
+      : transcript_(charset), decoder_(charset), charset_(charset), echoes_(echoes) {
     signalFd_ = signals::openPipe();
     signals::catchBreak();
   }
@@ -50,7 +50,7 @@ class PlainHost : public RunHost {
 
   PlainTranscript transcript_;
   KeyDecoder decoder_;
-  bool utf8_;
+  Charset charset_;
   bool echoes_;
   std::string echo_;  // the line typed so far, where the terminal does not echo it
   int signalFd_ = -1;
@@ -109,7 +109,7 @@ Key PlainHost::readKey(const Screen& frame) {
   const Key k = decoder_.take();
   if (k.kind == KeyKind::Char) {
     transcript_.echoed(k.ch);
-    if (!echoes_) appendGlyph(echo_, k.ch, utf8_);
+    if (!echoes_) appendGlyph(echo_, k.ch, charset_);
   }
   if (k.kind == KeyKind::Enter) {
     lineStart_ = true;
@@ -142,10 +142,10 @@ int PlainHost::finish(const Screen& last, int /*status*/) {
 }  // namespace
 
 std::unique_ptr<RunHost> makePlainHost() {
-  const bool utf8 = sys::utf8Locale();
+  const Charset charset = sys::localeCharset();
   struct termios modes {};
   const bool echoes = sys::getModes(STDIN_FILENO, modes) && (modes.c_lflag & ECHO) != 0;
-  return std::make_unique<PlainHost>(utf8, echoes);
+  return std::make_unique<PlainHost>(charset, echoes);
 }
 
 }  // namespace legwise

@@ -20,11 +20,11 @@ constexpr char kContinue = 'c';
 
 void wake(char why) {
   // A full pipe already holds a wake-up.
-  if (gPipeWrite >= 0) sys::writeAll(gPipeWrite, &why, 1);
+  if (gPipeWrite >= 0) sys::writeAll(gPipeWrite, &why, 1, 0);
 }
 
 void onFatal(int sig) {
-  modes::giveBackFromHandler();
+  modes::giveBackFromHandler(true);
   sys::defaultAction(sig);
   sys::raiseSignal(sig);
 }
@@ -34,9 +34,10 @@ void onFatal(int sig) {
 // Once continued, the wait is asked to take the terminal again.
 void onSuspend(int) {
   const int saved = errno;
-  // Keys typed for the program but not read yet must not reach the shell.
-  modes::flushTyped();
-  modes::giveBackFromHandler();
+  // Keys typed after the suspend key are thrown away, as the terminal's own
+  // suspend key would, unless the user's modes keep them (NOFLSH).
+  if (modes::suspendDiscardsInput()) modes::flushTyped();
+  modes::giveBackFromHandler(false);
   sys::defaultAction(SIGTSTP);
   sys::unblock(SIGTSTP);
   sys::raiseSignal(SIGTSTP);
@@ -51,8 +52,11 @@ void onWake(int sig) {
   errno = saved;
 }
 
+// A parent may leave any signal blocked at exec: the ones handled here are
+// let through.
 void install(int sig, void (*handler)(int)) {
   if (!sys::handle(sig, handler)) sys::report("sigaction");
+  if (handler != SIG_IGN) sys::unblock(sig);
 }
 
 void installUnlessIgnored(int sig, void (*handler)(int)) {
@@ -122,7 +126,7 @@ void catchTerminalSignals() {
 }
 
 bool suspendWorks() {
-  return !sys::ignored(SIGTSTP);
+  return !sys::ignored(SIGTSTP) && !sys::processGroupOrphaned();
 }
 
 }  // namespace legwise::signals

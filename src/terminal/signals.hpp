@@ -27,7 +27,8 @@ void catchBreak();
 // continue, the resize.
 void catchTerminalSignals();
 // Whether a stop can happen at all: a shell without job control ignores the
-// stop signals for its children.
+// stop signals for its children, and an orphaned process group (a session
+// leader's: ssh host legwise2, xterm -e) is never stopped, nor resumed.
 bool suspendWorks();
 
 }  // namespace legwise::signals

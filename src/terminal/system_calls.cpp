@@ -11,18 +11,28 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace legwise::sys {
 
-bool writeAll(int fd, const char* data, std::size_t length) {
+bool writeAll(int fd, const char* data, std::size_t length, int waitMs) {
+  const long long deadline = waitMs > 0 ? nowMs() + waitMs : 0;
   while (length > 0) {
     const ssize_t n = ::write(fd, data, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+    if (n >= 0) {
+      data += n;
+      length -= static_cast<std::size_t>(n);
+      continue;
     }
-    data += n;
-    length -= static_cast<std::size_t>(n);
+    if (errno == EINTR) continue;
+    if ((errno != EAGAIN && errno != EWOULDBLOCK) || waitMs == 0) return false;
+    const long long left = waitMs < 0 ? -1 : deadline - nowMs();
+    if (waitMs > 0 && left <= 0) return false;
+    struct pollfd p {
+      fd, POLLOUT, 0
+    };
+    if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+    errno = EAGAIN;
   }
   return true;
 }
@@ -34,8 +44,13 @@ ssize_t readSome(int fd, char* data, std::size_t length) {
   }
 }
 
+PollFunction& pollFunction() {
+  static PollFunction function = ::poll;
+  return function;
+}
+
 int pollFor(struct pollfd* fds, nfds_t count, int timeoutMs) {
-  const int ready = ::poll(fds, count, timeoutMs);
+  const int ready = pollFunction()(fds, count, timeoutMs);
   if (ready < 0 && errno == EINTR) {
     for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
     return 0;
@@ -48,6 +63,23 @@ bool readyNow(int fd) {
     fd, POLLIN, 0
   };
   return pollFor(&p, 1, 0) > 0;
+}
+
+long long nowMs() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+int setNonBlocking(int fd, bool on) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return -1;
+  ::fcntl(fd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+  return flags;
+}
+
+void setFileFlags(int fd, int flags) {
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
 }
 
 int openFile(const char* path, int flags) {
@@ -93,9 +125,9 @@ bool getModes(int fd, struct termios& modes) {
   }
 }
 
-bool setModes(int fd, const struct termios& modes) {
+bool setModes(int fd, const struct termios& modes, bool drain) {
   for (;;) {
-    if (::tcsetattr(fd, TCSADRAIN, &modes) == 0) return true;
+    if (::tcsetattr(fd, drain ? TCSADRAIN : TCSANOW, &modes) == 0) return true;
     if (errno != EINTR) return false;
   }
 }
@@ -143,14 +175,61 @@ void raiseSignal(int sig) {
   ::raise(sig);
 }
 
+namespace {
+// The parent of a process: from /proc, where there is one.
+pid_t parentOf(pid_t pid) {
+  if (pid == ::getpid()) return ::getppid();
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  const int fd = openFile(path, O_RDONLY);
+  if (fd < 0) return -1;
+  char stat[512];
+  const ssize_t n = readSome(fd, stat, sizeof stat - 1);
+  closeFile(fd);
+  if (n <= 0) return -1;
+  stat[n] = '\0';
+  // "pid (name) state ppid ...": the name may hold anything but its last ')'.
+  const char* end = std::strrchr(stat, ')');
+  int parent = -1;
+  if (end == nullptr || std::sscanf(end + 1, " %*c %d", &parent) != 1) return -1;
+  return parent;
+}
+}  // namespace
+
+bool processGroupOrphaned() {
+  const pid_t group = ::getpgrp();
+  const pid_t session = ::getsid(0);
+  pid_t p = ::getpid();
+  // Up the line of parents while they are of this group: the first one
+  // outside it says.
+  for (int depth = 0; depth < 64; ++depth) {
+    const pid_t parent = parentOf(p);
+    if (parent < 0) return false;
+    if (parent == 0) return true;
+    const pid_t parentSession = ::getsid(parent);
+    // EPERM: another session, which the system will not name.
+    if (parentSession < 0) return errno == EPERM;
+    if (parentSession != session) return true;
+    const pid_t parentGroup = ::getpgid(parent);
+    if (parentGroup < 0) return false;
+    if (parentGroup != group) return false;
+    p = parent;
+  }
+  return false;
+}
+
 void report(const char* what) {
   std::fprintf(stderr, "legwise2: %s: %s\n", what, std::strerror(errno));
 }
 
-bool utf8Locale() {
+Charset localeCharset() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  if (codeset == nullptr) return Charset::Ascii;
+  if (std::strcmp(codeset, "UTF-8") == 0) return Charset::Utf8;
+  if (std::strcmp(codeset, "ISO-8859-1") == 0) return Charset::Latin1;
+  if (std::strcmp(codeset, "ISO-8859-15") == 0) return Charset::Latin9;
+  return Charset::Ascii;
 }
 
 }  // namespace legwise::sys

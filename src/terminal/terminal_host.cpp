@@ -23,6 +23,7 @@
 #include "modes.hpp"
 #include "signals.hpp"
 #include "system_calls.hpp"
+#include "terminal_keys.hpp"
 
 namespace legwise {
 
@@ -40,7 +41,7 @@ class TerminalHost : public RunHost, private KeyBlockSource {
   }
   void discardTypeAhead() override {
     if (!keysFromTerminal_) return;  // a file's later lines are not typed ahead
-    decoder_.clear();
+    keys_.clear();
     sys::flushInput(STDIN_FILENO);
   }
   void bell() override { bellPending_ = true; }
@@ -93,9 +94,9 @@ class TerminalHost : public RunHost, private KeyBlockSource {
   // What the terminal shows; made only where there is one to draw on, as a
   // short run from a file need not touch its pages.
   std::unique_ptr<TermView> view_;
-  KeyDecoder decoder_;
+  TerminalKeys keys_;
   KeyFile keyFile_{*this};
-  bool inputEnded_ = false;
+  bool suspendWorks_ = false;
   bool bellPending_ = false;
   bool noticeShown_ = false;  // the too-small notice stands instead of the screen
   int columns_ = kColumns;
@@ -124,12 +125,13 @@ TerminalHost::TerminalHost(const Wiring& wiring, bool results)
   // encoded (the locale) and what it can do (terminfo): loading either costs
   // more than a short run from a file does, and the last screen printed to
   // a file is UTF-8 in any locale.
-  const bool utf8 = sys::utf8Locale();
+  const Charset charset = sys::localeCharset();
   const char* noColor = std::getenv("NO_COLOR");
-  caps_ = detectCaps(std::getenv("TERM"), noColor != nullptr && *noColor != '\0', utf8);
+  caps_ = detectCaps(std::getenv("TERM"), noColor != nullptr && *noColor != '\0', charset);
   measure();  // also the restore bytes, before any handler can need them
   modes::save(keysFromTerminal_ ? STDIN_FILENO : drawFd_);
-  decoder_ = KeyDecoder(utf8, modes::signalChars(signals::suspendWorks()));
+  suspendWorks_ = signals::suspendWorks();
+  keys_ = TerminalKeys(STDIN_FILENO, signalFd_, KeyDecoder(charset, modes::signalChars()));
   signals::catchTerminalSignals();
   enterModes();
 }
@@ -215,41 +217,31 @@ BlockRead TerminalHost::readBlock(char* buffer, std::size_t room, const Screen& 
 
 Key TerminalHost::nextTerminalKey(const Screen& frame) {
   for (;;) {
-    if (decoder_.hasKey()) {
-      const Key k = decoder_.take();
-      // The terminal's own keys, acted on as its line discipline would, on
-      // the whole process group (a shell script that runs the program stops
-      // with it); the handlers give the terminal back first.
-      if (k.kind == KeyKind::Suspend) {
-        sys::signalGroup(SIGTSTP);
-        continue;
-      }
-      if (k.kind == KeyKind::Quit) {
-        sys::signalGroup(SIGQUIT);
-        continue;
-      }
-      return k;
-    }
-    if (inputEnded_) return Key{KeyKind::EndOfInput, 0};
-    if (!sys::readyNow(STDIN_FILENO)) draw(frame);
-    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd_, POLLIN, 0}};
-    const int timeout = decoder_.partial() ? KeyDecoder::kEscTimeoutMs : -1;
-    const int ready = sys::pollFor(p, 2, timeout);
-    if (ready < 0) return Key{KeyKind::EndOfInput, 0};
-    if (ready == 0 && decoder_.partial()) {
-      decoder_.timeout();
+    const TerminalKeys::Next next = keys_.next([&] { draw(frame); });
+    if (next.outcome == TerminalKeys::Next::Outcome::Signal) {
+      if (serviceSignals(frame)) return Key{KeyKind::Break, 0};
       continue;
     }
-    if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame)) return Key{KeyKind::Break, 0};
-    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      char buf[4096];
-      const ssize_t n = sys::readSome(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) {
-        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-      } else if (n == 0 || errno != EAGAIN) {
-        inputEnded_ = true;
+    // The terminal's own keys, acted on as its line discipline would, on the
+    // whole process group (a shell script that runs the program stops with
+    // it); the handlers give the terminal back first. Where no stop can
+    // happen the suspend key does nothing but the bell; where it can, the
+    // keys typed after it go, as the terminal's own suspend key throws them
+    // away.
+    if (next.key.kind == KeyKind::Suspend) {
+      if (!suspendWorks_) {
+        bell();
+      } else {
+        if (modes::suspendDiscardsInput()) keys_.clear();
+        sys::signalGroup(SIGTSTP);
       }
+      continue;
     }
+    if (next.key.kind == KeyKind::Quit) {
+      sys::signalGroup(SIGQUIT);
+      continue;
+    }
+    return next.key;
   }
 }
 

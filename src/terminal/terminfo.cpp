@@ -13,9 +13,9 @@
 
 namespace legwise {
 
-TermCaps detectCaps(const char* term, bool noColor, bool utf8Locale) {
+TermCaps detectCaps(const char* term, bool noColor, Charset charset) {
   TermCaps caps;
-  caps.utf8 = utf8Locale;
+  caps.charset = charset;
   const bool linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
   int err = 0;
   if (term != nullptr && *term != '\0' && setupterm(term, 1, &err) == OK) {

@@ -115,8 +115,10 @@ void KeyDecoder::decode(bool flush) {
       push(Key{KeyKind::Suspend, 0});
     } else if (b == kEsc) {
       step = decodeEscape(i, flush);
-    } else if (b >= 0x80 && utf8_) {
+    } else if (b >= 0x80 && charset_ == Charset::Utf8) {
       step = decodeUtf8(i, flush);
+    } else if (b >= 0x80) {
+      push(characterKey(singleByteCharacter(b, charset_)));
     } else if (b == '\r') {
       enter();
     } else if (b == '\n') {

@@ -122,7 +122,7 @@ void putCell(std::string& out, TermView& v, int row, int column, const Cell& c,
              const TermCaps& caps) {
   moveTo(out, v, row, column);
   setPen(out, v, c, caps);
-  appendGlyph(out, c.ch, caps.utf8);
+  appendGlyph(out, c.ch, caps.charset);
   v.screen.setCell(row, column, c);
   // With autowrap off the cursor stays in column 80; call it unknown there.
   v.column = column < kColumns ? column + 1 : 0;

@@ -8,13 +8,13 @@ namespace legwise {
 namespace {
 
 // Columns first to last (1-based, inclusive) of a row as text, trimmed.
-std::string rowText(const Screen& s, int row, int first, int last, bool utf8, bool trimEnd) {
+std::string rowText(const Screen& s, int row, int first, int last, Charset charset, bool trimEnd) {
   while (first <= last && s.at(row, first).ch == ' ') ++first;
   if (trimEnd) {
     while (last >= first && s.at(row, last).ch == ' ') --last;
   }
   std::string out;
-  for (int c = first; c <= last; ++c) appendGlyph(out, s.at(row, c).ch, utf8);
+  for (int c = first; c <= last; ++c) appendGlyph(out, s.at(row, c).ch, charset);
   return out;
 }
 
@@ -77,17 +77,17 @@ std::string PlainTranscript::changes(const Screen& frame, bool askAgain) {
     if (r == cursorRow) continue;
     const int from = firstChange(last_, frame, r);
     if (from == 0) continue;
-    std::string text = rowText(frame, r, from, lastChange(last_, frame, r), utf8_, true);
+    std::string text = rowText(frame, r, from, lastChange(last_, frame, r), charset_, true);
     // A row that only lost text but still holds some (the form started
     // afresh after "Bad Input" took back its labels) is said again whole.
-    if (text.empty()) text = rowText(frame, r, 1, kColumns, utf8_, true);
+    if (text.empty()) text = rowText(frame, r, 1, kColumns, charset_, true);
     if (!text.empty()) out += text + "\n";
   }
   // The cursor's row: what changed before the cursor, the prompt's blank
   // after it kept, nothing of what stands beyond.
   const int from = firstChange(last_, frame, cursorRow);
   if (from != 0 && from < cursorColumn) {
-    const std::string text = rowText(frame, cursorRow, from, cursorColumn - 1, utf8_, false);
+    const std::string text = rowText(frame, cursorRow, from, cursorColumn - 1, charset_, false);
     if (text.find_first_not_of(' ') != std::string::npos) out += text;
   }
   // Nothing new: the same field is asked again. Say what asked it the last

@@ -95,7 +95,7 @@ class WebHost : public RunHost {
     for (int r = 1; r <= kRows; ++r) {
       for (int c = 1; c <= kColumns; ++c) {
         const Cell& cell = frame.at(r, c);
-        appendGlyph(text_, cell.ch, true);
+        appendGlyph(text_, cell.ch, Charset::Utf8);
         attrs_[(r - 1) * kColumns + (c - 1)] = static_cast<unsigned char>(
             (cell.fg & 15) | (cell.bg & 7) << 4 | (cell.blink ? 128 : 0));
       }

@@ -181,6 +181,27 @@ case "$scenario" in
     tm send-keys -t t C-c; waitFor "Hit any key"; sleep 0.5; keys x
     waitExit; status 0; sameModes
     ;;
+  suspend-burst)
+    # 1, Ctrl+Z and a line for the shell typed in one burst: what follows the
+    # suspend key is thrown away, as the terminal's own suspend key would
+    # throw it away, so after fg the answer is 1 and the shell ran nothing.
+    tm new-session -d -s t -x 80 -y 25 "env TERM=xterm-256color PS1='$ ' bash --norc -i"
+    waitFor '$'
+    printf '%s\n' "stty -g > $work/before" "$prog" "echo \$? > $work/status" "stty -g > $work/after" > "$work/job.sh"
+    keys "bash $work/job.sh" Enter
+    waitFor "usable zone entries"
+    tm send-keys -t t -H 31 1a 65 63 68 6f 20 4c 45 41 4b 0d  # 1 ^Z echo LEAK CR
+    waitFor "Stopped"
+    sleep 0.3
+    keys fg Enter
+    waitFor "usable zone entries"
+    capture
+    grep -qF LEAK "$work/pane" && fail "keys typed after Ctrl+Z were kept"
+    grep -qE '^ 1 *$' "$work/pane" || fail "the answer is not 1"
+    keys Enter; waitFor "min"
+    tm send-keys -t t C-c; waitFor "Hit any key"; sleep 0.5; keys x
+    waitExit; status 0; sameModes
+    ;;
   signals)
     # SEGV and ABRT stand for a crash: the terminal is put back all the same.
     for sig in TERM HUP QUIT SEGV ABRT USR1 USR2 ALRM VTALRM PROF XCPU XFSZ IO PWR SYS TRAP \

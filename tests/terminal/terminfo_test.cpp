@@ -10,14 +10,14 @@ namespace legwise {
 namespace {
 
 TEST(Terminfo, CapabilitiesOfKnownAndUnknownTerminals) {
-  const TermCaps xterm = detectCaps("xterm-256color", false, true);
+  const TermCaps xterm = detectCaps("xterm-256color", false, Charset::Utf8);
   EXPECT_EQ(xterm.cursorShapeReset, "\x1b[0 q");
   EXPECT_EQ(xterm.colours, 16);
   EXPECT_TRUE(xterm.bce);
-  EXPECT_EQ(detectCaps("linux", false, true).cursorShapeReset, "\x1b[?0c");
-  EXPECT_EQ(detectCaps("xterm-256color", true, true).colours, 0);
-  EXPECT_EQ(detectCaps("no-such-terminal", false, false).colours, 16);
-  EXPECT_FALSE(detectCaps("no-such-terminal", false, false).utf8);
+  EXPECT_EQ(detectCaps("linux", false, Charset::Utf8).cursorShapeReset, "\x1b[?0c");
+  EXPECT_EQ(detectCaps("xterm-256color", true, Charset::Utf8).colours, 0);
+  EXPECT_EQ(detectCaps("no-such-terminal", false, Charset::Ascii).colours, 16);
+  EXPECT_EQ(detectCaps("no-such-terminal", false, Charset::Latin1).charset, Charset::Latin1);
 }
 
 }  // namespace

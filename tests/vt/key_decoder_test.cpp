@@ -106,13 +106,13 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
 // The terminal's signal characters are keys at their place in the stream:
 // what was typed before a break comes before it.
 TEST(KeyDecoder, SignalCharactersAreKeysInOrder) {
-  KeyDecoder d(true, SignalChars{3, 0x1c, 0x1a});
+  KeyDecoder d(Charset::Utf8, SignalChars{3, 0x1c, 0x1a});
   d.feed("1\x03\r7\x1c\x1a");
   EXPECT_EQ(decodeAll(d), (std::vector<Key>{ch('1'), key(KeyKind::Break), key(KeyKind::Enter),
                                             ch('7'), key(KeyKind::Quit), key(KeyKind::Suspend)}));
   // A terminal whose interrupt character is another: that one breaks, and
   // byte 3 still does.
-  KeyDecoder other(true, SignalChars{0x18, 0, 0});
+  KeyDecoder other(Charset::Utf8, SignalChars{0x18, 0, 0});
   other.feed("\x18\x03\x1a");
   EXPECT_EQ(decodeAll(other), (std::vector<Key>{key(KeyKind::Break), key(KeyKind::Break)}));
 }
@@ -139,7 +139,7 @@ TEST(KeyDecoder, OverlongSequencesAreDroppedInConstantMemory) {
 }
 
 TEST(KeyDecoder, PlainLocaleTakesLatin1) {
-  KeyDecoder d(false);
+  KeyDecoder d(Charset::Ascii);
   d.feed("\xe9");
   EXPECT_EQ(decodeAll(d), std::vector<Key>{ch(0x82)});
 }

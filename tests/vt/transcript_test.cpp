@@ -23,7 +23,7 @@ struct PlainRecorder : ScriptedKeys {
     lineStart = k.kind == KeyKind::Enter;
     return k;
   }
-  PlainTranscript transcript{false};
+  PlainTranscript transcript{Charset::Ascii};
   bool lineStart = true;
   std::vector<std::pair<Screen, std::string>> said;
 };
@@ -63,7 +63,7 @@ TEST(PlainTranscript, EveryLineSaidIsOnTheScreen) {
 }
 
 TEST(PlainTranscript, EchoColoursScrollingAndAskingAgain) {
-  PlainTranscript t(false);
+  PlainTranscript t(Charset::Ascii);
   Screen s;
   s.setColours(10, 9, 11);
   s.clear();  // only colours changed: nothing to say

@@ -8,6 +8,6 @@ namespace legwise {
 
 // From TERM's terminfo entry (xterm's ways where it is unknown), NO_COLOR and
 // the locale.
-TermCaps detectCaps(const char* term, bool noColor, bool utf8Locale);
+TermCaps detectCaps(const char* term, bool noColor, Charset charset);
 
 }  // namespace legwise

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "legwise/screen/cp437.hpp"
+
 namespace legwise {
 
 struct TermCaps {
-  int colours = 16;           // 16, 8 (bold for the bright half) or 0 (no colour)
-  bool utf8 = true;           // glyphs as UTF-8, else ASCII stand-ins
-  bool linuxConsole = false;  // cursor shape by ESC [ ? n c instead of DECSCUSR
-  bool bce = false;           // erasing fills in the current background (terminfo bce)
+  int colours = 16;                 // 16, 8 (bold for the bright half) or 0 (no colour)
+  Charset charset = Charset::Utf8;  // how glyphs are encoded
+  bool linuxConsole = false;        // cursor shape by ESC [ ? n c instead of DECSCUSR
+  bool bce = false;                 // erasing fills in the current background (terminfo bce)
   std::string cursorShapeReset = "\x1b[0 q";  // the terminal's configured shape
 };
 

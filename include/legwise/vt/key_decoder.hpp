@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "legwise/console/host.hpp"
+#include "legwise/screen/cp437.hpp"
 
 namespace legwise {
 
@@ -32,14 +33,25 @@ struct SignalChars {
 class KeyDecoder {
  public:
   static constexpr int kEscTimeoutMs = 50;
+  // A paste whose end marker never comes (lost, cut off with the link, or a
+  // start typed by hand) ends once no byte has come for this long. A
+  // terminal writes a paste in one go, so its bytes follow each other within
+  // a millisecond or two even over a slow link's jitter, and a marker split
+  // across reads 20 ms apart still arrives whole; a key typed by hand a
+  // tenth of a second later is a key again.
+  static constexpr int kPasteQuietMs = 60;
   static constexpr std::size_t kMaxSequence = 32;
-  explicit KeyDecoder(bool utf8 = true, SignalChars signalChars = {})
-      : utf8_(utf8), signals_(signalChars) {}
+  explicit KeyDecoder(Charset charset = Charset::Utf8, SignalChars signalChars = {})
+      : charset_(charset), signals_(signalChars) {}
   void feed(std::string_view bytes);
   // Called when kEscTimeoutMs passed with no byte and partial() holds: a lone
   // Esc becomes the Esc key.
   void timeout();
   bool partial() const { return !buffer_.empty(); }
+  // Inside a bracketed paste: keys are taken as pasted text.
+  bool pasting() const { return paste_; }
+  // Called when kPasteQuietMs passed with no byte inside a paste.
+  void endPaste() { paste_ = false; }
   // Bytes held for a sequence not yet complete: at most kMaxSequence.
   std::size_t pending() const { return buffer_.size(); }
   bool hasKey() const { return !keys_.empty(); }
@@ -68,7 +80,7 @@ class KeyDecoder {
   void push(Key k);
   void enter();
 
-  bool utf8_;
+  Charset charset_;
   SignalChars signals_;
   bool paste_ = false;
   bool afterCr_ = false;

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "legwise/screen/cp437.hpp"
 #include "legwise/screen/screen.hpp"
 
 namespace legwise {
 
 class PlainTranscript {
  public:
-  explicit PlainTranscript(bool utf8) : utf8_(utf8) {}
+  explicit PlainTranscript(Charset charset) : charset_(charset) {}
   // The rows that changed since the last call, each from its first to its
   // last changed character, trimmed, top to bottom, rows that only lost text left out;
   // the cursor's row last and cut at the cursor, so that a prompt ends the
@@ -30,7 +31,7 @@ class PlainTranscript {
  private:
   std::string changes(const Screen& frame, bool askAgain);
 
-  bool utf8_;
+  Charset charset_;
   Screen last_;
   std::string lastSaid_;
   int echoRow_ = 1;
