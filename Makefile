@@ -9,9 +9,12 @@ all: build
 prereqs:
 	@scripts/prereqs.sh build
 
-build: prereqs profile
-	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) >/dev/null
-	@cmake --build --preset default
+# The program and nothing else (the tests are built by make test), with no
+# profile: a fresh clone builds in seconds. make bench and make package
+# build it guided by the profile, where the speed is measured or shipped.
+build: prereqs
+	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) -DLEGWISE_PROFILE_USE= >/dev/null
+	@cmake --build --preset default --target legwise2
 
 # The profile of a typical run for the default build: an instrumented build
 # runs the training keystrokes, again only when that build has changed.
@@ -32,6 +35,7 @@ run: build
 test: test-plain test-sanitize
 
 test-plain: prereqs-test build web
+	@cmake --build --preset default
 	@ctest --preset default
 
 test-sanitize: prereqs-test
@@ -39,7 +43,9 @@ test-sanitize: prereqs-test
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
 
-bench: prereqs-bench build web
+bench: prereqs-bench profile web
+	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) -DLEGWISE_PROFILE_USE=$(CURDIR)/build-train/profile >/dev/null
+	@cmake --build --preset default --target legwise2 pty_bench micro_bench
 	@scripts/bench.sh
 
 PREFIX ?= /usr/local
@@ -47,8 +53,13 @@ PREFIX ?= /usr/local
 install: build
 	@DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
 
-package: prereqs-package build
-	@cd build && cpack
+# The Debian package, from a build of its own (see CMakePresets.json), and
+# lintian's verdict on it: no error and no warning.
+package: prereqs-package profile
+	@cmake --preset package -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset package
+	@cd build-package && cpack >/dev/null && ls -1 "$$PWD"/*.deb
+	@lintian --fail-on error,warning build-package/*.deb && echo "lintian: clean"
 
 lint: prereqs-lint build
 	@scripts/lint.sh
@@ -70,4 +81,4 @@ prereqs-%:
 	@scripts/prereqs.sh $*
 
 clean:
-	rm -rf build build-train build-sanitize build-fuzz build-web
+	rm -rf build build-train build-package build-sanitize build-fuzz build-web

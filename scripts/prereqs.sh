@@ -3,18 +3,23 @@
 # only its own: scripts/prereqs.sh TARGET, where TARGET is build (also run
 # and install), test, bench, fuzz, lint, package or web. When one is missing it
 # names them, and installs them itself when run as root with apt-get at hand.
+# scripts/prereqs.sh --list TARGET only prints the packages (the README's
+# table is checked against it).
 set -e
-build="g++ cmake ninja-build make pkg-config libncurses-dev python3"
+list=false
+if [ "${1:-}" = --list ]; then list=true; shift; fi
+build="g++ cmake ninja-build make pkg-config python3"
 case "${1:-build}" in
   build) packages="$build" ;;
   test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db locales emscripten chromium" ;;
   bench) packages="$build libbenchmark-dev dateutils time emscripten chromium" ;;
   fuzz) packages="$build clang libclang-rt-14-dev" ;;
   lint) packages="$build clang-tidy clang-format" ;;
-  package) packages="$build dpkg-dev" ;;
+  package) packages="$build dpkg-dev lintian" ;;
   web) packages="cmake ninja-build make emscripten" ;;
   *) echo "prereqs.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
+if $list; then echo "$packages"; exit 0; fi
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

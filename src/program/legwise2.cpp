@@ -1,7 +1,9 @@
 // legwise2: how long an interval lasts between two local clock times in
 // different time zones. Reads its options, then runs the calculator on the
 // host that what it finds on standard input and output calls for.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "legwise/calculator/program.hpp"
 #include "legwise/console/run.hpp"
@@ -16,7 +18,9 @@ int main(int argc, char** argv) {
     case legwise::Options::Action::Version: {
       const bool help = options.action == legwise::Options::Action::Help;
       std::fputs((help ? legwise::helpText() : legwise::versionText()).c_str(), stdout);
-      return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+      if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+      std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(errno));
+      return 1;
     }
     case legwise::Options::Action::Usage:
       std::fprintf(stderr, "legwise2: %s\nTry 'legwise2 --help' for more information.\n",

@@ -89,7 +89,12 @@ command line.
 }
 
 std::string versionText() {
-  return "legwise2 " LEGWISE_VERSION "\n";
+  return "legwise2 " LEGWISE_VERSION
+         "\n"
+         "Copyright (C) 2026 The LegWise 2 authors.\n"
+         "License MIT: <https://opensource.org/license/mit>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace legwise

@@ -17,7 +17,7 @@ struct Options {
 
 Options parseOptions(int argc, char** argv);
 
-// The --help text and the first line of --version.
+// The --help text and the --version text, as GNU programs write them.
 std::string helpText();
 std::string versionText();
 

@@ -63,12 +63,13 @@ void installUnlessIgnored(int sig, void (*handler)(int)) {
   if (!sys::ignored(sig)) install(sig, handler);
 }
 
-// Every signal whose default action ends the process, but SIGINT (a break)
-// and SIGPIPE (ignored: a failed write is reported instead); and the
-// real-time signals, added where they are installed.
+// Every signal whose default action ends the process, but SIGINT (a break);
+// and the real-time signals, added where they are installed. SIGPIPE too:
+// a reader that goes away (| head -1) ends the program as it ends cat, by
+// the signal, with the terminal given back first.
 constexpr int kFatalSignals[] = {
-    SIGHUP,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+    SIGHUP,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -114,7 +115,6 @@ Pending drain() {
 
 void catchBreak() {
   install(SIGINT, onWake);
-  install(SIGPIPE, SIG_IGN);
 }
 
 void catchTerminalSignals() {

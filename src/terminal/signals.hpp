@@ -20,8 +20,7 @@ struct Pending {
 // What the pipe holds, all of it read.
 Pending drain();
 
-// Ctrl+C as a break at the wait; SIGPIPE ignored, so a failed write is
-// reported instead.
+// Ctrl+C as a break at the wait.
 void catchBreak();
 // The signals of a host that draws on a terminal: fatal ones, the stop and
 // continue, the resize.

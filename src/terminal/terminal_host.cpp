@@ -241,6 +241,12 @@ Key TerminalHost::nextTerminalKey(const Screen& frame) {
       sys::signalGroup(SIGQUIT);
       continue;
     }
+    // While the too-small notice stands, no one sees the answer: a key
+    // typed then is refused, but a break still ends the program.
+    if (noticeShown_ && next.key.kind != KeyKind::Break && next.key.kind != KeyKind::EndOfInput) {
+      bell();
+      continue;
+    }
     return next.key;
   }
 }

@@ -40,7 +40,19 @@ legs.txt|2||legwise2: extra operand 'legs.txt'
 TABLE
 )
 "$prog" --help | grep -q -- '--results' || fail "--help does not name --results"
-"$prog" --help > /dev/full 2>/dev/null && fail "--help to /dev/full reported success"
+# Help and version that cannot be written: told, with a failing status.
+for opt in --help --version; do
+  "$prog" $opt > /dev/full 2> "$work/err"; st=$?
+  [ "$st" = 1 ] || fail "$opt to /dev/full: status $st"
+  [ "$(cat "$work/err")" = "legwise2: write error: No space left on device" ] ||
+    fail "$opt to /dev/full: stderr '$(cat "$work/err")'"
+done
+# --version as GNU programs write it: name and version, copyright, licence,
+# no warranty.
+"$prog" --version | sed -n '2p;3p;$p' > "$work/out"
+grep -qx "Copyright (C) 2026 The LegWise 2 authors." "$work/out" || fail "--version: no copyright line"
+grep -q "^License MIT" "$work/out" || fail "--version: no licence line"
+grep -q "NO WARRANTY" "$work/out" || fail "--version: no warranty line"
 
 for keys in "$here"/results/*.keys; do
   name=$(basename "$keys" .keys)

@@ -222,10 +222,16 @@ case "$scenario" in
     done
     ;;
   small)
+    # Keys typed while the notice stands are not taken by the answer.
     start "$prog" 70 20
     waitFor "this one is 70x20"
+    keys 5 Enter 7
+    sleep 0.2
     tm resize-window -t t -x 80 -y 25
     waitFor "usable zone entries"
+    capture
+    grep -qE '^ *[57]' "$work/pane" && fail "a key typed under the notice was taken"
+    grep -qF "min" "$work/pane" && fail "an Enter typed under the notice was taken"
     # Ctrl+C on the too-small notice ends the program at once.
     newServer
     rm -f "$work/after" "$work/status"
@@ -280,15 +286,37 @@ case "$scenario" in
     printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" > /dev/full 2> "$work/err"; st=$?
     [ "$st" = 1 ] || fail "status $st writing to /dev/full"
     grep -qxF "legwise2: write error: No space left on device" "$work/err" || fail "no write error: $(cat "$work/err")"
+    # A reader that goes away ends the program as it ends cat: by SIGPIPE,
+    # with no message; where SIGPIPE is ignored, the write error is told.
     printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' > "$work/keys"
     { sleep 0.3; "$prog" < "$work/keys" 2> "$work/err"; echo $? > "$work/st"; } | true
-    [ "$(cat "$work/st")" = 1 ] || fail "status $(cat "$work/st") writing to a closed pipe"
+    [ "$(cat "$work/st")" = 141 ] || fail "status $(cat "$work/st") writing to a closed pipe"
+    [ -s "$work/err" ] && fail "a message for a reader that went away: $(cat "$work/err")"
+    { sleep 0.3; (trap '' PIPE; "$prog" < "$work/keys" 2> "$work/err"; echo $? > "$work/st"); } | true
+    [ "$(cat "$work/st")" = 1 ] || fail "status $(cat "$work/st") with SIGPIPE ignored"
     grep -qxF "legwise2: write error: Broken pipe" "$work/err" || fail "no broken pipe error"
+    "$prog" --results < "$work/keys" 2> "$work/err" | head -1 > "$work/out"
+    [ "${PIPESTATUS[0]}" = 0 ] || [ "${PIPESTATUS[0]}" = 141 ] || fail "--results | head -1: status"
+    [ -s "$work/err" ] && fail "--results | head -1: $(cat "$work/err")"
     # A line of a million characters keeps its first 255 and is read in
     # linear time (the figure is in make bench).
     { head -c 1000000 /dev/zero | tr '\0' 1; printf '\n'; } | timeout 20 "$prog" > "$work/out"; st=$?
     [ "$st" = 1 ] || fail "status $st for a long line"
     grep -qF "Redo from start" "$work/out" || fail "a long line was not refused as a number"
+    ;;
+  head)
+    # Typed on the terminal, the results to a reader that has gone after
+    # one line: the program ends by SIGPIPE, the terminal given back.
+    start "$prog --results | head -1 > $work/head; echo \${PIPESTATUS[0]} > $work/piped"
+    waitFor "usable zone entries"
+    keys "${road[@]}"
+    waitExit; sameModes
+    [ "$(cat "$work/piped")" = 141 ] || fail "status $(cat "$work/piped"), wanted 141"
+    [ "$(cat "$work/head")" = "$(printf 'start\tend\tday\tdif\thrs\tmins\tdays\tdayhrs\toutcome')" ] ||
+      fail "head read $(cat "$work/head")"
+    waitFor MARK
+    capture -e
+    grep -F MARK "$work/pane" | grep -qE $'\e\\[[0-9;]*(92|44)m[^\e]*MARK' && fail "colours left on"
     ;;
   results)
     # Typed on the terminal: the screen as usual, the lines to the file...

@@ -13,7 +13,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" > "$work/cpack.log" 2>&
 deb=$(ls "$work"/pkg/*.deb) || fail "no .deb"
 dpkg-deb --info "$deb" | grep -q "Package: legwise2" || fail "package name"
 dpkg-deb -x "$deb" "$work/root" || fail "unpack"
-for f in usr/bin/legwise2 usr/share/man/man1/legwise2.1 usr/share/doc/legwise2/README.md; do
+for f in usr/bin/legwise2 usr/share/man/man1/legwise2.1.gz usr/share/doc/legwise2/README.md \
+         usr/share/doc/legwise2/copyright usr/share/doc/legwise2/changelog.gz; do
   [ -e "$work/root/$f" ] || fail "missing $f"
 done
 printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$work/root/usr/bin/legwise2" > "$work/out" || fail "installed program failed"
@@ -22,6 +23,8 @@ diff "$work/out" "$here/road.txt" || fail "installed program's screen differs"
 DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/lw > /dev/null || fail "cmake --install"
 [ -x "$work/dest/opt/lw/bin/legwise2" ] || fail "DESTDIR and prefix not honoured"
 
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/legwise2.1" 2>&1 >/dev/null)
+grep -q "^License: Expat" "$work/root/usr/share/doc/legwise2/copyright" || fail "copyright names no licence"
+zcat "$work/root/usr/share/doc/legwise2/changelog.gz" | head -1 | grep -q "^legwise2 (" || fail "changelog"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/legwise2.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page warnings: $warnings"
 echo "package: ok"
