@@ -56,6 +56,9 @@ void enterRaw(bool signalCharsAsKeys) {
   if (signalCharsAsKeys) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   raw.c_lflag |= NOFLSH;  // Ctrl+C must not throw away keys and drawing
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  // Output as written: a line feed is one byte that moves down a row in
+  // the same column, and CR LF is two bytes, not three.
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (!sys::setModes(gModesFd, raw)) sys::report("tcsetattr");

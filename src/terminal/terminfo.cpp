@@ -30,12 +30,18 @@ namespace {
 // The standard order of the capabilities in an entry.
 constexpr std::size_t kBackColorErase = 28;  // boolean bce
 constexpr std::size_t kMaxColors = 13;       // number colors
+constexpr std::size_t kColumnAddress = 8;    // string hpa
+constexpr std::size_t kRepeatChar = 121;     // string rep
+constexpr std::size_t kRowAddress = 127;     // string vpa
 
 constexpr std::size_t kMaxEntry = 32768;  // term(5) entries are at most 4 KiB (legacy) or 32 KiB
 
 struct Entry {
   bool bce = false;
   int colors = -1;  // absent
+  bool hpa = false;
+  bool vpa = false;
+  bool rep = false;
 };
 
 int shortAt(const unsigned char* p) {
@@ -59,7 +65,8 @@ bool parseEntry(const unsigned char* bytes, std::size_t size, Entry& entry) {
   const int namesSize = shortAt(bytes + 2);
   const int booleans = shortAt(bytes + 4);
   const int numbers = shortAt(bytes + 6);
-  if (namesSize < 0 || booleans < 0 || numbers < 0) return false;
+  const int strings = shortAt(bytes + 8);
+  if (namesSize < 0 || booleans < 0 || numbers < 0 || strings < 0) return false;
   std::size_t at = 12 + static_cast<std::size_t>(namesSize);
   const std::size_t booleansAt = at;
   at += static_cast<std::size_t>(booleans);
@@ -74,6 +81,15 @@ bool parseEntry(const unsigned char* bytes, std::size_t size, Entry& entry) {
     const long v = numberSize == 4 ? wordAt(p) : shortAt(p);
     entry.colors = v >= 0 ? static_cast<int>(v > 65535 ? 65535 : v) : -1;
   }
+  // A string is there where its offset is not negative (absent, cancelled).
+  const std::size_t stringsAt = numbersAt + static_cast<std::size_t>(numbers) * numberSize;
+  if (stringsAt + static_cast<std::size_t>(strings) * 2 > size) return false;
+  const auto present = [&](std::size_t index) {
+    return index < static_cast<std::size_t>(strings) && shortAt(bytes + stringsAt + index * 2) >= 0;
+  };
+  entry.hpa = present(kColumnAddress);
+  entry.vpa = present(kRowAddress);
+  entry.rep = present(kRepeatChar);
   return true;
 }
 
@@ -138,6 +154,9 @@ TermCaps detectCaps(const char* term, bool noColor, Charset charset) {
   if (safe && findEntry(name, entry)) {
     caps.colours = entry.colors >= 16 ? 16 : entry.colors >= 8 ? 8 : 0;
     caps.bce = entry.bce;
+    caps.columnAddress = entry.hpa;
+    caps.rowAddress = entry.vpa;
+    caps.repeat = entry.rep;
   }
   if (name == "linux") {
     caps.linuxConsole = true;

@@ -5,6 +5,7 @@
 // 8. Autowrap stays off while drawing, so no cell ever scrolls the terminal.
 #include "legwise/vt/renderer.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "legwise/screen/cp437.hpp"
@@ -26,8 +27,8 @@ int digits(int n) {
 }
 
 // "ESC [ n X" for a count: the count is left out where it is 1.
-int countedLength(int n) {
-  return 3 + (n > 1 ? digits(n) : 0);
+std::size_t countedLength(int n) {
+  return static_cast<std::size_t>(3 + (n > 1 ? digits(n) : 0));
 }
 
 void appendCounted(std::string& out, int n, char final) {
@@ -36,54 +37,88 @@ void appendCounted(std::string& out, int n, char final) {
   out += final;
 }
 
-// Bytes that take the cursor along its row from column `from` to `to`:
-// CUF, backspaces (one byte each) or CUB, or CR and CUF.
-std::string alongRow(int from, int to) {
-  std::string out;
-  if (to == from) return out;
-  std::string viaReturn = "\r";
-  if (to > 1) appendCounted(viaReturn, to - 1, 'C');
-  if (to > from) {
-    appendCounted(out, to - from, 'C');
-  } else if (from - to <= 3) {
-    out.assign(static_cast<std::size_t>(from - to), '\b');
-  } else {
-    appendCounted(out, from - to, 'D');
-  }
-  return viaReturn.size() < out.size() ? viaReturn : out;
+// "ESC [ n X" for an address: the number is left out where it is 1.
+void appendAddress(std::string& out, int n, char final) {
+  appendCounted(out, n, final);
 }
 
-// The cursor to (row, column) by the shortest of an absolute move (CUP) and
-// a relative one: up or down a few rows (CUU, CUD, or CR LF to the next
-// row's start), then along the row.
-void moveTo(std::string& out, TermView& v, int row, int column) {
-  if (v.row == row && v.column == column) return;
-  std::string best = "\x1b[";
-  if (row == 1 && column == 1) {
-    best += 'H';
+// The cheapest bytes that take the cursor along its row from column `from`
+// to `to`: CUF; backspaces (a byte each) or CUB; CHA where the terminal has
+// it; CR, then CUF.
+std::string alongRow(int from, int to, const TermCaps& caps) {
+  std::string best;
+  if (to == from) return best;
+  if (to > from) {
+    appendCounted(best, to - from, 'C');
+  } else if (from - to <= 3) {
+    best.assign(static_cast<std::size_t>(from - to), '\b');
   } else {
-    appendNumber(best, row);
-    if (column != 1) {
-      best += ';';
-      appendNumber(best, column);
-    }
-    best += 'H';
+    appendCounted(best, from - to, 'D');
   }
+  std::string viaReturn = "\r";
+  if (to > 1) appendCounted(viaReturn, to - 1, 'C');
+  if (viaReturn.size() < best.size()) best = viaReturn;
+  if (caps.columnAddress && countedLength(to) < best.size()) {
+    best.clear();
+    appendAddress(best, to, 'G');
+  }
+  return best;
+}
+
+// The cheapest bytes that take the cursor up or down its column from row
+// `from` to `to`: line feeds (a byte each: output is not post-processed,
+// and no row below row 25 is ever asked for, so nothing scrolls), reverse
+// index (ESC M, a row up; never asked for from row 1, so nothing scrolls
+// there either), CUD, CUU, or VPA where the terminal has it.
+std::string alongColumn(int from, int to, const TermCaps& caps) {
+  std::string best;
+  if (to == from) return best;
+  if (to > from && to - from <= 3) {
+    best.assign(static_cast<std::size_t>(to - from), '\n');
+  } else if (to == from - 1) {
+    best = "\x1bM";
+  } else {
+    appendCounted(best, to > from ? to - from : from - to, to > from ? 'B' : 'A');
+  }
+  if (caps.rowAddress && countedLength(to) < best.size()) {
+    best.clear();
+    appendAddress(best, to, 'd');
+  }
+  return best;
+}
+
+// CUP with its parameters left out where they are 1: ESC [ H, ESC [ 5 H,
+// ESC [ ; 57 H.
+std::string absoluteMove(int row, int column) {
+  std::string out = "\x1b[";
+  if (row != 1) appendNumber(out, row);
+  if (column != 1) {
+    out += ';';
+    appendNumber(out, column);
+  }
+  out += 'H';
+  return out;
+}
+
+}  // namespace
+
+// CUP, or a move along the column and one along the row, each the cheapest
+// of its forms.
+std::string cheapestMove(const TermView& v, int row, int column, const TermCaps& caps) {
+  std::string best = absoluteMove(row, column);
   if (v.row > 0 && v.column > 0) {
-    std::string relative;
-    int from = v.column;
-    if (row == v.row + 1 && column < v.column) {
-      relative = "\r\n";  // LF never runs past row 25: no row below it is asked for
-      from = 1;
-    } else if (row < v.row) {
-      appendCounted(relative, v.row - row, 'A');
-    } else if (row > v.row) {
-      appendCounted(relative, row - v.row, 'B');
-    }
-    relative += alongRow(from, column);
+    std::string relative = alongRow(v.column, column, caps);
+    relative += alongColumn(v.row, row, caps);
     if (relative.size() < best.size()) best = relative;
   }
-  out += best;
+  return best;
+}
+
+namespace {
+
+void moveTo(std::string& out, TermView& v, int row, int column, const TermCaps& caps) {
+  if (v.row == row && v.column == column) return;
+  out += cheapestMove(v, row, column, caps);
   v.row = row;
   v.column = column;
 }
@@ -118,15 +153,36 @@ void setPen(std::string& out, TermView& v, const Cell& c, const TermCaps& caps) 
   v.penKnown = true;
 }
 
+// The cell, and `count` - 1 more of it to its right: written, or repeated
+// (REP) where the terminal has that and it is shorter.
+void putCells(std::string& out, TermView& v, int row, int column, const Cell& c, int count,
+              const TermCaps& caps) {
+  moveTo(out, v, row, column, caps);
+  setPen(out, v, c, caps);
+  std::string glyph;
+  appendGlyph(glyph, c.ch, caps.charset);
+  out += glyph;
+  const int more = count - 1;
+  if (more > 0 && caps.repeat &&
+      countedLength(more) < static_cast<std::size_t>(more) * glyph.size()) {
+    appendCounted(out, more, 'b');
+  } else {
+    for (int k = 0; k < more; ++k) out += glyph;
+  }
+  for (int k = 0; k < count; ++k) v.screen.setCell(row, column + k, c);
+  // Past column 80, with autowrap off: the cursor stays in the last column
+  // of a terminal 80 wide, goes on to 81 on a wider one, and is not known
+  // where the width is not.
+  v.column = column + count;
+  if (v.column > kColumns) {
+    v.column = v.termColumns == kColumns ? kColumns : v.termColumns > kColumns ? kColumns + 1 : 0;
+    if (v.column == 0) v.row = 0;
+  }
+}
+
 void putCell(std::string& out, TermView& v, int row, int column, const Cell& c,
              const TermCaps& caps) {
-  moveTo(out, v, row, column);
-  setPen(out, v, c, caps);
-  appendGlyph(out, c.ch, caps.charset);
-  v.screen.setCell(row, column, c);
-  // With autowrap off the cursor stays in column 80; call it unknown there.
-  v.column = column < kColumns ? column + 1 : 0;
-  if (v.column == 0) v.row = 0;
+  putCells(out, v, row, column, c, 1, caps);
 }
 
 bool samePen(const TermView& v, const Cell& c, const TermCaps& caps) {
@@ -177,7 +233,7 @@ void drawWhole(std::string& out, TermView& view, const Screen& next, const TermC
     } else {
       // A larger terminal keeps its own colours outside the form.
       for (int r = 1; r <= kRows; ++r) {
-        moveTo(out, view, r, 1);
+        moveTo(out, view, r, 1, caps);
         out += "\x1b[80X";
       }
     }
@@ -185,11 +241,19 @@ void drawWhole(std::string& out, TermView& view, const Screen& next, const TermC
     view.known = true;
     return;
   }
-  out += "\x1b[0m\x1b[H\x1b[2J";
-  view.row = 1;
-  view.column = 1;
+  // Every cell is written, so only a larger terminal is erased first (in
+  // its own colours, outside the form); row after row follows by CR LF.
+  // With colours the pen's first SGR resets every attribute itself.
+  if (caps.colours == 0) out += "\x1b[0m";
+  if (view.termRows != kRows || view.termColumns != kColumns) out += "\x1b[2J";
   for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) putCell(out, view, r, c, next.at(r, c), caps);
+    for (int c = 1; c <= kColumns;) {
+      const Cell& cell = next.at(r, c);
+      int run = 1;
+      while (c + run <= kColumns && next.at(r, c + run) == cell) ++run;
+      putCells(out, view, r, c, cell, caps.repeat ? run : 1, caps);
+      c += caps.repeat ? run : 1;
+    }
   }
   view.known = true;
 }
@@ -216,8 +280,8 @@ void drawRow(std::string& out, TermView& view, const Screen& next, int r, const 
       }
       // EL erases past column 80 too: only where the terminal ends there.
       const bool toLineEnd = c >= tailStart && view.termColumns == kColumns;
-      if (changed > (toLineEnd ? 3 : countedLength(end - c))) {
-        moveTo(out, view, r, c);
+      if (static_cast<std::size_t>(changed) > (toLineEnd ? 3 : countedLength(end - c))) {
+        moveTo(out, view, r, c, caps);
         setPen(out, view, cell, caps);
         if (toLineEnd) {
           out += "\x1b[K";
@@ -229,10 +293,25 @@ void drawRow(std::string& out, TermView& view, const Screen& next, int r, const 
         continue;
       }
     }
+    // A run of one character, repeated where that is shorter than writing
+    // the cells of it that changed.
+    if (caps.repeat) {
+      int run = 1;
+      int changed = 0;
+      while (c + run <= kColumns && next.at(r, c + run) == cell) {
+        if (!(view.screen.at(r, c + run) == cell)) ++changed;
+        ++run;
+      }
+      if (run > 1 && countedLength(run - 1) < static_cast<std::size_t>(changed)) {
+        putCells(out, view, r, c, cell, run, caps);
+        c += run - 1;
+        continue;
+      }
+    }
     // A short run of unchanged cells in the same pen is cheaper rewritten
     // than skipped over with a cursor move.
     if (view.row == r && view.column > 0 && view.column < c &&
-        c - view.column <= countedLength(c - view.column)) {
+        static_cast<std::size_t>(c - view.column) <= cheapestMove(view, r, c, caps).size()) {
       bool cheap = true;
       for (int k = view.column; k < c && cheap; ++k) {
         const Cell& skipped = view.screen.at(r, k);
@@ -257,7 +336,7 @@ std::string render(TermView& view, const Screen& next, const TermCaps& caps) {
 
   if (next.cursorVisible()) {
     const int column = next.cursorColumn() > kColumns ? kColumns : next.cursorColumn();
-    moveTo(out, view, next.cursorRow(), column);
+    moveTo(out, view, next.cursorRow(), column, caps);
     if (!view.shapeKnown || view.shape != next.cursorShape()) {
       appendShape(out, next.cursorShape(), caps);
       view.shape = next.cursorShape();

@@ -139,15 +139,21 @@ std::vector<Screen> framesOfACycle() {
 }
 
 // Every capability set the renderer meets: 16, 8 and no colours, with and
-// without erasing in the background colour.
+// without erasing in the background colour, and with the moves and repeats
+// of an xterm or with neither column nor row addresses nor REP.
 std::vector<TermCaps> capabilitySets() {
   std::vector<TermCaps> sets;
   for (int colours : {16, 8, 0}) {
     for (bool bce : {false, true}) {
-      TermCaps caps;
-      caps.colours = colours;
-      caps.bce = bce;
-      sets.push_back(caps);
+      for (bool full : {true, false}) {
+        TermCaps caps;
+        caps.colours = colours;
+        caps.bce = bce;
+        caps.repeat = full;
+        caps.columnAddress = full;
+        caps.rowAddress = full;
+        sets.push_back(caps);
+      }
     }
   }
   return sets;
@@ -163,8 +169,9 @@ TEST(Renderer, CycleFramesRoundTripThroughAnEmulator) {
   const std::vector<Screen> frames = framesOfACycle();
   for (const TermCaps& caps : capabilitySets()) {
     for (const Size size : kSizes) {
-      SCOPED_TRACE(::testing::Message() << "colours " << caps.colours << ", bce " << caps.bce
-                                        << ", " << size.columns << "x" << size.rows);
+      SCOPED_TRACE(::testing::Message()
+                   << "colours " << caps.colours << ", bce " << caps.bce << ", rep " << caps.repeat
+                   << ", " << size.columns << "x" << size.rows);
       Emulator em(size.rows, size.columns);
       TermView view;
       view.termRows = size.rows;
@@ -248,7 +255,7 @@ TEST(Renderer, BackgroundEraseReplacesWrittenBlanks) {
   s.putText(std::string(80, 'x'));
   render(erased, s, bce);
   s.clear();
-  EXPECT_EQ(render(erased, s, bce), "\x1b[7H\x1b[K");
+  EXPECT_EQ(render(erased, s, bce), "\r\x1b[K");
 }
 
 // Giving the terminal back: the user's own cursor shape (DECSCUSR 0, not a
@@ -267,6 +274,48 @@ TEST(Renderer, LeaveSequenceGivesEverythingBack) {
   linux.linuxConsole = true;
   linux.cursorShapeReset = "\x1b[?0c";
   EXPECT_NE(leaveSequence(linux, 25).find("\x1b[?0c"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace legwise
+
+namespace legwise {
+namespace {
+
+// The move chooser: from a known place, the shortest of CUP with its
+// defaults left out, CHA, VPA, CUF, CUB, backspaces, CR and line feeds;
+// from an unknown one, CUP.
+TEST(Renderer, TheCheapestMoveOfEveryForm) {
+  TermCaps xterm;
+  xterm.columnAddress = xterm.rowAddress = true;
+  TermCaps plain;
+  plain.columnAddress = plain.rowAddress = false;
+  struct Case {
+    int fromRow, fromColumn, row, column;
+    const TermCaps& caps;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {5, 10, 5, 10, xterm, ""},          {5, 10, 5, 11, xterm, "\x1b[C"},
+      {5, 10, 5, 9, xterm, "\b"},         {5, 10, 5, 7, xterm, "\b\b\b"},
+      {5, 10, 5, 1, xterm, "\r"},         {5, 10, 5, 3, xterm, "\x1b[7D"},
+      {5, 30, 5, 3, xterm, "\x1b[3G"},    {5, 30, 5, 2, plain, "\r\x1b[C"},
+      {5, 10, 5, 57, xterm, "\x1b[47C"},  {5, 10, 6, 10, xterm, "\n"},
+      {5, 10, 8, 10, xterm, "\n\n\n"},    {5, 10, 4, 10, xterm, "\x1bM"},
+      {5, 10, 3, 10, xterm, "\x1b[2A"},   {5, 10, 6, 1, xterm, "\r\n"},
+      {5, 10, 6, 8, xterm, "\b\b\n"},     {5, 10, 1, 1, xterm, "\x1b[H"},
+      {5, 10, 1, 57, xterm, "\x1b[;57H"}, {5, 10, 20, 1, xterm, "\x1b[20H"},
+      {20, 10, 2, 10, xterm, "\x1b[2d"},  {20, 10, 2, 10, plain, "\x1b[18A"},
+      {3, 80, 4, 1, xterm, "\r\n"},       {0, 0, 5, 10, xterm, "\x1b[5;10H"},
+      {0, 0, 5, 1, xterm, "\x1b[5H"},
+  };
+  for (const Case& c : cases) {
+    TermView view;
+    view.row = c.fromRow;
+    view.column = c.fromColumn;
+    EXPECT_EQ(cheapestMove(view, c.row, c.column, c.caps), c.bytes)
+        << c.fromRow << "," << c.fromColumn << " to " << c.row << "," << c.column;
+  }
 }
 
 }  // namespace

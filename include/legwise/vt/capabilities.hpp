@@ -13,6 +13,9 @@ struct TermCaps {
   Charset charset = Charset::Utf8;  // how glyphs are encoded
   bool linuxConsole = false;        // cursor shape by ESC [ ? n c instead of DECSCUSR
   bool bce = false;                 // erasing fills in the current background (terminfo bce)
+  bool columnAddress = true;        // CHA, ESC [ n G (terminfo hpa)
+  bool rowAddress = true;           // VPA, ESC [ n d (terminfo vpa)
+  bool repeat = false;              // REP, ESC [ n b after a character (terminfo rep)
   std::string cursorShapeReset = "\x1b[0 q";  // the terminal's configured shape
 };
 

@@ -35,6 +35,10 @@ struct TermView {
 // and row 25 never scroll the terminal.
 std::string render(TermView& view, const Screen& next, const TermCaps& caps);
 
+// The cheapest bytes that take the cursor from where the view has it to
+// (row, column), among the moves the terminal has.
+std::string cheapestMove(const TermView& view, int row, int column, const TermCaps& caps);
+
 // Bytes that set the terminal up for drawing, and that give it back.
 std::string enterSequence();
 std::string leaveSequence(const TermCaps& caps, int terminalRows);

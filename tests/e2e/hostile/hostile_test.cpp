@@ -218,6 +218,7 @@ TEST(HostileTerminal, ALatin1LocaleEchoesItsCharacters) {
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef could not make the locale";
   PtyOptions options;
   options.env = {"LANG=en_US.ISO-8859-1", "LOCPATH=" + std::string(dir)};
+  options.utf8 = false;
   {
     Pty pty(options);
     ASSERT_TRUE(pty.waitFor(kLegend));

@@ -77,7 +77,7 @@ Pty::Pty(const PtyOptions& options) : rows_(options.rows), columns_(options.colu
   // while the program has not read them yet.
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   vt_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(vt_, 1);
+  vterm_set_utf8(vt_, options.utf8 ? 1 : 0);
   vtScreen_ = vterm_obtain_screen(vt_);
   callbacks_.bell = &Pty::onBell;
   vterm_screen_set_callbacks(vtScreen_, &callbacks_, this);

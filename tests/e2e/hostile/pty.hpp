@@ -20,6 +20,7 @@ struct PtyOptions {
   std::vector<std::string> env;   // NAME=value, over TERM=xterm-256color LANG=C.UTF-8
   std::vector<int> blocked;       // signals blocked at exec
   bool nonBlocking = false;       // the terminal's O_NONBLOCK set at exec
+  bool utf8 = true;               // the emulator reads UTF-8, else single bytes
   int rows = 25;
   int columns = 80;
 };
