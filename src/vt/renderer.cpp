@@ -28,7 +28,7 @@ int digits(int n) {
 
 // "ESC [ n X" for a count: the count is left out where it is 1.
 std::size_t countedLength(int n) {
-  return static_cast<std::size_t>(3 + (n > 1 ? digits(n) : 0));
+  return n > 1 ? 3U + static_cast<std::size_t>(digits(n)) : 3U;
 }
 
 void appendCounted(std::string& out, int n, char final) {
