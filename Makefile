@@ -1,6 +1,6 @@
 # A thin layer over the CMake presets; every target first makes sure the
 # Debian packages that it needs are there, and only those (scripts/prereqs.sh).
-.PHONY: all build profile run test test-plain test-sanitize bench fuzz lint install package web prereqs clean
+.PHONY: all build profile run test test-plain test-sanitize bench fuzz lint install package web page-tools prereqs clean
 
 WERROR ?= OFF
 
@@ -34,16 +34,23 @@ run: build
 
 test: test-plain test-sanitize
 
-test-plain: prereqs-test build web
+test-plain: prereqs-test build web page-tools
 	@cmake --build --preset default
 	@ctest --preset default
+
+# puppeteer-core for the page's tests, from the lock file; it drives
+# Debian's Chromium and never downloads a browser.
+page-tools:
+	@if command -v npm >/dev/null 2>&1; then \
+	  cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --silent --no-audit --no-fund; \
+	else echo "npm missing: the page's puppeteer tests will be skipped"; fi
 
 test-sanitize: prereqs-test
 	@cmake --preset sanitize -DLEGWISE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
 
-bench: prereqs-bench profile web
+bench: prereqs-bench profile web page-tools
 	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) -DLEGWISE_PROFILE_USE=$(CURDIR)/build-train/profile >/dev/null
 	@cmake --build --preset default --target legwise2 pty_bench micro_bench
 	@scripts/bench.sh

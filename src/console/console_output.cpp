@@ -30,6 +30,7 @@ void Console::keyLabelsOff() {
 }
 
 void Console::clearScreen() {
+  if (transcribed_) keys_.clearing(screen_);
   screen_.clear();
 }
 

@@ -250,8 +250,10 @@ void Console::refuse() {
 
 float Console::readNumber(const Field& field, std::string_view prompt, bool askMark) {
   for (;;) {
+    if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
     const std::string_view line = editLine();
+    if (transcribed_) keys_.entered(field, line, screen_);
     const NumberItem item = parseNumberLine(line);
     if (item.status == ItemStatus::Ok) {
       if (observer_ != nullptr) observer_->answered(field, line);
@@ -267,8 +269,10 @@ float Console::readNumber(const Field& field, std::string_view prompt, bool askM
 
 std::string_view Console::readText(const Field& field, std::string_view prompt, bool askMark) {
   for (;;) {
+    if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
     const std::string_view line = editLine();
+    if (transcribed_) keys_.entered(field, line, screen_);
     TextItem item = parseTextLine(line);
     if (item.status == ItemStatus::Ok) {
       if (observer_ != nullptr) observer_->answered(field, line);

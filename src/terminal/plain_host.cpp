@@ -35,6 +35,11 @@ class PlainHost : public RunHost {
   Key readKey(const Screen& frame) override;
   // A break throws away the rest of what was typed.
   void discardTypeAhead() override { decoder_.clear(); }
+  bool transcribes() const override { return true; }
+  void reading(const Field& field, const Screen& screen) override {
+    transcript_.reading(field, screen);
+  }
+  void clearing(const Screen& screen) override { send(transcript_.clearing(screen)); }
   // No "Hit any key to return to system": a break ends at once.
   bool redirected() const override { return true; }
 

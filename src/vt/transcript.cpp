@@ -1,21 +1,67 @@
-// The plain transcript: the screen model's changes as lines of text.
+// The words of the form; see the header. A row is compared with what was
+// last said of it character by character (colours do not count); rows that
+// scrolled up are matched with where they were, so they are not said again.
 #include "legwise/vt/transcript.hpp"
 
-#include "legwise/screen/cp437.hpp"
+#include <algorithm>
+#include <vector>
 
 namespace legwise {
 
 namespace {
 
-// Columns first to last (1-based, inclusive) of a row as text, trimmed.
+// A stretch of non-blank characters on a row, 1-based and inclusive.
+struct Word {
+  int first;
+  int last;
+};
+
+std::vector<Word> wordsOf(const Screen& s, int row, int from, int to) {
+  std::vector<Word> words;
+  for (int c = from; c <= to; ++c) {
+    if (s.at(row, c).ch == ' ') continue;
+    const int start = c;
+    while (c < to && s.at(row, c + 1).ch != ' ') ++c;
+    words.push_back({start, c});
+  }
+  return words;
+}
+
+std::string textOf(const Screen& s, int row, int first, int last, Charset charset) {
+  std::string out;
+  for (int c = first; c <= last; ++c) appendGlyph(out, s.at(row, c).ch, charset);
+  return out;
+}
+
+// Columns first to last of a row as text, blanks trimmed at both ends (at
+// the end only where asked).
 std::string rowText(const Screen& s, int row, int first, int last, Charset charset, bool trimEnd) {
   while (first <= last && s.at(row, first).ch == ' ') ++first;
   if (trimEnd) {
     while (last >= first && s.at(row, last).ch == ' ') --last;
   }
-  std::string out;
-  for (int c = first; c <= last; ++c) appendGlyph(out, s.at(row, c).ch, charset);
-  return out;
+  return first <= last ? textOf(s, row, first, last, charset) : std::string();
+}
+
+bool isNumber(const Screen& s, int row, const Word& w) {
+  bool digit = false;
+  for (int c = w.first; c <= w.last; ++c) {
+    const std::uint8_t ch = s.at(row, c).ch;
+    if (ch >= '0' && ch <= '9') {
+      digit = true;
+    } else if (ch != '-' && ch != '+' && ch != '.' && ch != 'E') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+bool hasLetter(const Screen& s, int row, const Word& w) {
+  for (int c = w.first; c <= w.last; ++c) {
+    const std::uint8_t ch = s.at(row, c).ch;
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return true;
+  }
+  return false;
 }
 
 int firstChange(const Screen& before, const Screen& after, int row) {
@@ -57,54 +103,163 @@ int scrolledBy(const Screen& before, const Screen& after) {
   return best;
 }
 
+// The label that heads a number: a word with a letter that overlaps the
+// number's columns (or touches them) on the row below, above, or two above.
+bool labelFor(const Screen& s, int row, const Word& number, int& labelRow, Word& label) {
+  for (int r : {row + 1, row - 1, row - 2}) {
+    if (r < 1 || r > kRows) continue;
+    for (const Word& w :
+         wordsOf(s, r, std::max(1, number.first - 1), std::min(kColumns, number.last + 1))) {
+      // The word whole, not only its part inside the number's columns.
+      Word whole = w;
+      while (whole.first > 1 && s.at(r, whole.first - 1).ch != ' ') --whole.first;
+      while (whole.last < kColumns && s.at(r, whole.last + 1).ch != ' ') ++whole.last;
+      if (hasLetter(s, r, whole) && !isNumber(s, r, whole)) {
+        labelRow = r;
+        label = whole;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string PlainTranscript::question(const Field& field) {
+  std::string out(field.form);
+  if (!out.empty()) out += ", ";
+  out += field.label;
+  return out + "? ";
+}
+
+void PlainTranscript::reading(const Field& field, const Screen& screen) {
+  field_ = field;
+  asking_ = true;
+  promptRow_ = screen.cursorRow();
+  promptColumn_ = std::min(screen.cursorColumn(), kColumns + 1);
+}
+
+std::string PlainTranscript::clearing(const Screen& screen) {
+  const bool asking = asking_;
+  asking_ = false;
+  std::string out = changes(screen, false);
+  asking_ = asking;
+  return out;
+}
 
 std::string PlainTranscript::next(const Screen& frame) {
   return changes(frame, true);
 }
 
 std::string PlainTranscript::last(const Screen& frame) {
+  asking_ = false;
   return changes(frame, false);
 }
 
-std::string PlainTranscript::changes(const Screen& frame, bool askAgain) {
-  // Rows that scrolled up are the same rows: they are not said again.
+std::string PlainTranscript::changes(const Screen& frame, bool ask) {
   for (int k = scrolledBy(last_, frame); k > 0; --k) last_.scrollUp();
-  const int cursorRow = frame.cursorRow();
-  const int cursorColumn = std::min(frame.cursorColumn(), kColumns + 1);
-  std::string out;
+  const bool question = ask && asking_;
+  // The prompt and what stands after it on its row are the question's.
+  const auto limit = [&](int row) {
+    return question && row == promptRow_ ? promptColumn_ - 1 : kColumns;
+  };
+  std::vector<int> from(kRows + 1, 0);
+  std::vector<int> to(kRows + 1, 0);
   for (int r = 1; r <= kRows; ++r) {
-    if (r == cursorRow) continue;
-    const int from = firstChange(last_, frame, r);
-    if (from == 0) continue;
-    std::string text = rowText(frame, r, from, lastChange(last_, frame, r), charset_, true);
-    // A row that only lost text but still holds some (the form started
-    // afresh after "Bad Input" took back its labels) is said again whole.
-    if (text.empty()) text = rowText(frame, r, 1, kColumns, charset_, true);
+    from[r] = firstChange(last_, frame, r);
+    to[r] = std::min(lastChange(last_, frame, r), limit(r));
+    if (from[r] > to[r]) from[r] = 0;
+  }
+  // Rows of numbers that changed, each number with its label; the labels'
+  // cells, once said so, are not said again on their own.
+  std::vector<std::string> said(kRows + 1);
+  Screen consumed;  // an 'x' in each label cell said with a number
+  for (int r = 1; r <= kRows; ++r) {
+    if (from[r] == 0) continue;
+    const std::vector<Word> words = wordsOf(frame, r, from[r], to[r]);
+    if (words.empty()) continue;
+    std::string line;
+    bool all = true;
+    for (const Word& w : words) {
+      int labelRow = 0;
+      Word label{};
+      if (!isNumber(frame, r, w) || !labelFor(frame, r, w, labelRow, label)) {
+        all = false;
+        break;
+      }
+      if (!line.empty()) line += ", ";
+      line += textOf(frame, labelRow, label.first, label.last, charset_) + " " +
+              textOf(frame, r, w.first, w.last, charset_);
+    }
+    if (!all) continue;
+    said[r] = line;
+    for (const Word& w : words) {
+      int labelRow = 0;
+      Word label{};
+      labelFor(frame, r, w, labelRow, label);
+      for (int c = label.first; c <= label.last; ++c) consumed.setCell(labelRow, c, Cell{'x'});
+    }
+  }
+  // Top to bottom, but the prompt's own row last: its text before the
+  // prompt leads to the question.
+  std::vector<int> order;
+  for (int r = 1; r <= kRows; ++r) {
+    if (!question || r != promptRow_) order.push_back(r);
+  }
+  if (question && promptRow_ >= 1 && promptRow_ <= kRows) order.push_back(promptRow_);
+  std::string out;
+  for (int r : order) {
+    if (!said[r].empty()) {
+      out += said[r] + "\n";
+      continue;
+    }
+    if (from[r] == 0) continue;
+    const std::vector<Word> words = wordsOf(frame, r, from[r], to[r]);
+    std::vector<Word> kept;
+    for (const Word& w : words) {
+      if (consumed.at(r, w.first).ch != 'x') kept.push_back(w);
+    }
+    std::string text;
+    if (kept.size() == words.size() && !words.empty()) {
+      text = rowText(frame, r, from[r], to[r], charset_, true);
+    } else if (!kept.empty()) {
+      // Beside labels said with their numbers: the words that are new.
+      for (const Word& w : kept) {
+        bool changed = false;
+        for (int c = w.first; c <= w.last && !changed; ++c) {
+          changed = last_.at(r, c).ch != frame.at(r, c).ch;
+        }
+        if (!changed) continue;
+        if (!text.empty()) text += ' ';
+        text += textOf(frame, r, w.first, w.last, charset_);
+      }
+    } else if (words.empty()) {
+      // A row that only lost text, said again whole where it still holds
+      // some (the form afresh after "Bad Input" took back its labels).
+      text = rowText(frame, r, 1, limit(r), charset_, true);
+    }
+    // The field's own label, which the question says.
+    if (question && text == field_.label) continue;
     if (!text.empty()) out += text + "\n";
   }
-  // The cursor's row: what changed before the cursor, the prompt's blank
-  // after it kept, nothing of what stands beyond.
-  const int from = firstChange(last_, frame, cursorRow);
-  if (from != 0 && from < cursorColumn) {
-    const std::string text = rowText(frame, cursorRow, from, cursorColumn - 1, charset_, false);
-    if (text.find_first_not_of(' ') != std::string::npos) out += text;
-  }
-  // Nothing new: the same field is asked again. Say what asked it the last
-  // time again (the prompt that ended the text, else its first line, the
-  // field's label), so that the question is heard.
-  if (out.empty()) {
-    if (askAgain) out = lastSaid_;
-  } else if (out.back() != '\n') {
-    const auto cut = out.rfind('\n');
-    lastSaid_ = cut == std::string::npos ? out : out.substr(cut + 1);
-  } else {
-    lastSaid_ = out.substr(0, out.find('\n') + 1);
+  if (question) {
+    out += PlainTranscript::question(field_);
+    asking_ = false;
   }
   last_ = frame;
-  echoRow_ = cursorRow;
-  echoColumn_ = cursorColumn;
+  echoRow_ = frame.cursorRow();
+  echoColumn_ = std::min(frame.cursorColumn(), kColumns + 1);
   return out;
+}
+
+void PlainTranscript::entered(const Screen& screen) {
+  // The line runs from the prompt to where Enter left the cursor, the
+  // start of the row after it.
+  const int lastRow = std::max(promptRow_, std::min(screen.cursorRow() - 1, kRows));
+  for (int r = std::max(promptRow_, 1); r <= lastRow; ++r) {
+    for (int c = 1; c <= kColumns; ++c) last_.setCell(r, c, screen.at(r, c));
+  }
 }
 
 void PlainTranscript::echoed(std::uint8_t ch) {

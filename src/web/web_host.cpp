@@ -1,9 +1,12 @@
 // The web page's host of the console, compiled to WebAssembly. Before every
-// wait for a key the frame goes to the page, which paints its <pre>; the
+// wait for a key the frame goes to the page, which paints its <pre>, and
+// the words of what the form gained and asks go to its live region; the
 // wait itself hands control back to the browser (Asyncify) until the page
 // has a key. Keys come as events the page queues: a key of the keyboard by
 // its kind, or a text (the URL's #keys=, a paste), which is read as a key
-// file is, a line ending at CR or LF.
+// file is, a line ending at CR or LF. A long text is taken in chunks: the
+// page is painted and the browser given its turn every few milliseconds,
+// so that no task holds the tab for long.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "legwise/console/run.hpp"
 #include "legwise/screen/cp437.hpp"
 #include "legwise/vt/key_decoder.hpp"
+#include "legwise/vt/transcript.hpp"
 
 // The page's side; each calls a function the page gave the module.
 // clang-format off
@@ -35,6 +39,8 @@ EM_JS(void, lwBell, (), { Module.lwBell(); });
 EM_JS(void, lwPause, (int ms), {
   return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
 });
+EM_JS(void, lwSay, (const char* text), { Module.lwSay(UTF8ToString(text)); });
+EM_JS(void, lwAddress, (const char* keys), { Module.lwAddress(UTF8ToString(keys)); });
 // clang-format on
 
 namespace legwise {
@@ -55,6 +61,7 @@ enum class PageEvent : int {
   Esc,
   Break,
   Text,
+  Restart,  // the page starts afresh (Start again, a new link): the run ends
 };
 
 // One event as the page hands it over: its kind in the high bits, a Unicode
@@ -65,14 +72,49 @@ struct PageEventWord {
   char32_t character() const { return static_cast<char32_t>(word & 0xFFFFFF); }
 };
 
+// How long keys at hand are taken before the page is painted and the
+// browser has its turn: well inside the 50 ms of a long task.
+constexpr double kChunkMs = 8.0;
+
 class WebHost : public RunHost {
  public:
   Key readKey(const Screen& frame) override {
-    show(frame);
-    while (keys_.empty()) take(PageEventWord{lwWaitEvent()});
+    if (keys_.empty()) {
+      show(frame);
+      if (sayPending_) {
+        say(transcript_.next(frame));
+        lwAddress(flight_.c_str());
+        sayPending_ = false;
+      }
+      while (keys_.empty()) take(PageEventWord{lwWaitEvent()});
+      chunkStart_ = emscripten_get_now();
+    } else if (emscripten_get_now() - chunkStart_ > kChunkMs) {
+      show(frame);
+      lwPause(0);
+      chunkStart_ = emscripten_get_now();
+    }
     const Key k = keys_.front();
     keys_.pop_front();
+    if (k.kind == KeyKind::Enter) sayPending_ = true;
     return k;
+  }
+  bool transcribes() const override { return true; }
+  void reading(const Field& field, const Screen& screen) override {
+    transcript_.reading(field, screen);
+  }
+  // A refusal the form takes away at once is said, where the user waits to
+  // hear it; keys at hand (a link replayed) are not held up for it.
+  void clearing(const Screen& screen) override {
+    if (keys_.empty()) say(transcript_.clearing(screen));
+  }
+  // Every line entered makes the keys of the flight so far, which the page
+  // keeps in its address (a new flight begins after the answer Y to Again).
+  void entered(const Field& field, std::string_view line, const Screen& screen) override {
+    transcript_.entered(screen);
+    if (newFlight_) flight_.clear();
+    newFlight_ = field.label == "Again" && (line == "y" || line == "Y");
+    flight_.append(line);
+    flight_ += '\n';
   }
   void discardTypeAhead() override {
     keys_.clear();
@@ -83,9 +125,14 @@ class WebHost : public RunHost {
     show(frame);
     lwPause(300);
   }
-  // The last screen stays on the page.
+  // The last screen stays on the page, and its words are said.
   int finish(const Screen& last, int /*status*/) override {
     show(last);
+    // Ended to start afresh, the page has its new address already.
+    if (!restarting_) {
+      say(transcript_.last(last));
+      lwAddress(flight_.c_str());
+    }
     return 0;
   }
 
@@ -144,6 +191,9 @@ class WebHost : public RunHost {
       case PageEvent::Text:
         takeText();
         break;
+      case PageEvent::Restart:
+        restarting_ = true;
+        throw ProgramExit{0};
       default:
         break;
     }
@@ -184,7 +234,17 @@ class WebHost : public RunHost {
     }
   }
 
+  void say(const std::string& text) {
+    if (!text.empty()) lwSay(text.c_str());
+  }
+
   std::deque<Key> keys_;
+  PlainTranscript transcript_{Charset::Utf8};
+  bool sayPending_ = true;  // a line was entered since the page last spoke
+  std::string flight_;      // the lines of the flight so far
+  bool newFlight_ = false;
+  bool restarting_ = false;
+  double chunkStart_ = 0;
   FileKeyDecoder file_;
   std::string text_;
   unsigned char attrs_[kRows * kColumns] = {};

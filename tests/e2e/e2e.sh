@@ -359,9 +359,15 @@ case "$scenario" in
       tm send-keys -t t Enter
       sleep 0.05
     done
-    waitFor "Again ?"
-    grep -qxF "10 hours  45  minutes              Again ?" "$work/pane" || fail "no result line"
-    grep -qxF "Hour" "$work/pane" || fail "no field label"
+    waitFor "Again?"
+    grep -qxF "10 hours  45  minutes" "$work/pane" || fail "no result line"
+    # Every question said where it is asked, the answer typed after it.
+    for q in "Start time, Hour? 10" "Start time, min? 30" "Start time, a/p? p" "Start time, zone? EST" \
+             "End time, ending day? 2" "End time, Hour? 6" "End time, min? 15" "End time, a/p? a" \
+             "End time, zone? PST"; do
+      grep -qxF "$q" "$work/pane" || fail "not asked: $q"
+    done
+    grep -qxF "24h 22, min 30, Grx 27, min 30, mins 1650, Adj 5" "$work/pane" || fail "no start row"
     keys n Enter
     waitExit; status 0; sameModes
     grep -q $'\e' "$work/wire" && fail "an escape byte on the wire"
@@ -370,7 +376,7 @@ case "$scenario" in
     TERM_FOR_TEST=dumb start "$prog"
     waitFor "numbers ok"
     keys 12 Enter
-    waitFor "min"
+    waitFor "min?"
     keys C-c
     waitFor "*Break*"
     waitExit; status 0; sameModes

@@ -41,7 +41,7 @@ inline constexpr std::array<Field, kFormFields> kFieldWords = {{
     named(FormField::EndMinute, "End time", "min"),
     named(FormField::EndMeridiem, "End time", "a/p"),
     named(FormField::EndZone, "End time", "zone"),
-    named(FormField::NoticePause, "", "pause"),
+    named(FormField::NoticePause, "", "Enter to go on"),
     named(FormField::Again, "", "Again"),
 }};
 }  // namespace detail

@@ -39,7 +39,7 @@ class AnswerObserver {
 
 class Console {
  public:
-  explicit Console(ConsoleHost& keys) : keys_(keys) {}
+  explicit Console(ConsoleHost& keys) : keys_(keys), transcribed_(keys.transcribes()) {}
 
   const Screen& screen() const { return screen_; }
   Screen& screen() { return screen_; }
@@ -132,6 +132,7 @@ class Console {
 
   Screen screen_;
   ConsoleHost& keys_;
+  bool transcribed_;  // the host is told of every read and clear
   AnswerObserver* observer_ = nullptr;
   std::string line_;  // the last line the editor made
   bool closed_ = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "legwise/console/field.hpp"
 #include "legwise/screen/screen.hpp"
 
 namespace legwise {
@@ -47,6 +48,26 @@ class ConsoleHost {
   virtual Key readKey(const Screen& frame) = 0;
   // Throws away keys typed ahead (break does this).
   virtual void discardTypeAhead() {}
+  // Whether the host says what the form asks and shows (a transcript):
+  // only then is it told of each read and each clear, below. Asked once.
+  virtual bool transcribes() const { return false; }
+  // A read of this field begins, its prompt about to be written where the
+  // screen has the cursor (each time it is asked).
+  virtual void reading(const Field& field, const Screen& screen) {
+    (void)field;
+    (void)screen;
+  }
+  // The line typed for the field, accepted or not, as it was entered, and
+  // the screen that shows it.
+  virtual void entered(const Field& field, std::string_view line, const Screen& screen) {
+    (void)field;
+    (void)line;
+    (void)screen;
+  }
+  // The screen is about to be cleared: what it shows now, which no wait
+  // showed (a refusal the form takes away at once), is the host's last
+  // chance to say.
+  virtual void clearing(const Screen& screen) { (void)screen; }
   virtual void bell() {}
   // Whether standard input or output is redirected: break then ends without
   // "Hit any key to return to system".

@@ -1,19 +1,26 @@
 // The page around the WebAssembly program: paints the frames it hands over
-// into <pre id="screen"> (the 25 rows as text, colours by spans), queues
-// the keyboard's keys and pasted or linked text for it, and shows how it
-// ended. Nothing is fetched: the program is inside legwise2.js.
+// into <pre id="screen"> (the 25 rows as text, colours by spans), says the
+// words of the form in a polite live region, queues the keys of the
+// keyboard (a real, invisible input over the form, so that a phone's
+// keyboard opens and its input events arrive) and pasted or linked text for
+// it, keeps the address on the flight typed so far, and shows how it ended.
+// Nothing is fetched: the program is inside legwise2.js.
 'use strict';
 
 (function () {
   const screen = document.getElementById('screen');
+  const typing = document.getElementById('typing');
+  const said = document.getElementById('said');
+  const message = document.getElementById('message');
   const again = document.getElementById('again');
+  const share = document.getElementById('share');
   const ROWS = 25;
   const COLUMNS = 80;
 
   // Events for the program: a kind in the high byte, a character below.
   const EVENT = {
     char: 0, Enter: 1, Backspace: 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6, Insert: 7,
-    Delete: 8, Escape: 9, break: 10, text: 11,
+    Delete: 8, Escape: 9, break: 10, text: 11, restart: 12,
   };
   const queue = [];
   const texts = [];
@@ -77,8 +84,22 @@
     }
   }
 
+  // The words of the form, a chunk at a time: what it gained and asks.
+  function say(text) {
+    said.textContent = text;
+    (window.lwSaid = window.lwSaid || []).push(text);
+  }
+
+  // A held key rings at every key, but the flash and the tone come at most
+  // three times a second (WCAG 2.3.1): a bell inside that time is rung once
+  // when the time is up.
+  const BELL_GAP_MS = 1000 / 3 + 1;
   let audio = null;
-  function bell() {
+  let lastRing = -Infinity;
+  let ringLater = null;
+  function ring() {
+    lastRing = performance.now();
+    window.lwFlashes = (window.lwFlashes || 0) + 1;
     screen.classList.add('flash');
     setTimeout(() => screen.classList.remove('flash'), 80);
     try {
@@ -94,37 +115,82 @@
       // No sound here: the flash is the bell.
     }
   }
+  function bell() {
+    window.lwBells = (window.lwBells || 0) + 1;
+    const wait = lastRing + BELL_GAP_MS - performance.now();
+    if (wait <= 0) {
+      ring();
+    } else if (ringLater === null) {
+      ringLater = setTimeout(() => {
+        ringLater = null;
+        ring();
+      }, wait);
+    }
+  }
 
-  screen.addEventListener('keydown', (e) => {
+  function selected() {
+    const selection = window.getSelection();
+    return selection !== null && selection.toString().length > 0;
+  }
+
+  typing.addEventListener('keydown', (e) => {
     if (e.isComposing) return;
     let kind = null;
     let code = 0;
+    const copy = (e.ctrlKey || e.metaKey) && (e.key === 'c' || e.key === 'C');
+    if (copy && selected()) return;  // the browser copies the selection
     if (e.ctrlKey && !e.altKey && (e.key === 'c' || e.key === 'C' || e.key === 'Pause' ||
                                     e.key === 'Cancel')) {
       kind = EVENT.break;
-    } else if (e.ctrlKey || e.metaKey || e.altKey) {
-      return;  // the browser's own (paste among them)
-    } else if (e.key in EVENT && e.key !== 'char' && e.key !== 'break' && e.key !== 'text') {
+    } else if (e.ctrlKey || e.metaKey || e.altKey || e.key === 'Tab') {
+      return;  // the browser's own: paste, Tab out of the form
+    } else if (e.key in EVENT && e.key !== 'char' && e.key !== 'break' && e.key !== 'text' &&
+               e.key !== 'restart') {
       kind = EVENT[e.key];
     } else if ([...e.key].length === 1) {
       kind = EVENT.char;
       code = e.key.codePointAt(0);
-    } else if (e.key !== 'Tab') {
-      return;
+    } else {
+      return;  // a key the form does not use (and the virtual keyboards' 'Unidentified')
     }
     e.preventDefault();
-    if (kind === null) return;
     echoStart = e.timeStamp || performance.now();
     push(kind, code);
   });
-  screen.addEventListener('paste', (e) => {
+  // What a virtual keyboard (or an input method) types arrives as input
+  // events, not keys: each inserted character, a line break, a deletion.
+  typing.addEventListener('beforeinput', (e) => {
+    e.preventDefault();
+    if (e.inputType === 'insertText' || e.inputType === 'insertCompositionText' ||
+        e.inputType === 'insertReplacementText') {
+      for (const ch of e.data || '') push(EVENT.char, ch.codePointAt(0));
+    } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+      push(EVENT.Enter, 0);
+    } else if (e.inputType === 'deleteContentBackward') {
+      push(EVENT.Backspace, 0);
+    } else if (e.inputType === 'deleteContentForward') {
+      push(EVENT.Delete, 0);
+    } else if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop') {
+      pushText((e.dataTransfer && e.dataTransfer.getData('text/plain')) || e.data || '');
+    }
+  });
+  // Where beforeinput cannot be cancelled, the input's value is emptied.
+  typing.addEventListener('input', () => {
+    typing.value = '';
+  });
+  typing.addEventListener('paste', (e) => {
     e.preventDefault();
     pushText(e.clipboardData.getData('text/plain'));
   });
-  // The keyboard stays with the screen.
-  screen.addEventListener('blur', () => setTimeout(() => {
-    if (again.hidden) screen.focus();
-  }, 0));
+  typing.addEventListener('focus', () => screen.classList.add('focused'));
+  typing.addEventListener('blur', () => screen.classList.remove('focused'));
+  // A selection made by mouse or finger stays one: the click that ends it
+  // does not take the focus away from it.
+  screen.addEventListener('pointerup', () => {
+    if (!selected()) typing.focus();
+  });
+
+  // The whole form inside what is visible, in portrait and landscape.
   function fit() {
     const probe = document.createElement('span');
     probe.textContent = 'M'.repeat(COLUMNS);
@@ -132,25 +198,57 @@
     screen.appendChild(probe);
     const width = probe.getBoundingClientRect().width;
     screen.removeChild(probe);
-    const byWidth = (window.innerWidth * 0.98) / width * 100;
-    const byHeight = (window.innerHeight * 0.92) / (ROWS * 1.2);
+    const view = window.visualViewport;
+    const visibleWidth = view ? view.width : window.innerWidth;
+    const visibleHeight = view ? view.height : window.innerHeight;
+    const byWidth = (visibleWidth * 0.98) / width * 100;
+    const byHeight = (visibleHeight * 0.7) / (ROWS * 1.2);
     screen.style.fontSize = Math.max(4, Math.min(byWidth, byHeight)).toFixed(2) + 'px';
   }
   window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
 
+  // #keys=...: percent-encoded keys to replay. null where it does not decode.
   function linkedKeys() {
     const match = /(?:^#|&)keys=([^&]*)/.exec(location.hash);
     if (!match) return '';
     try {
       return decodeURIComponent(match[1]);
     } catch (e) {
-      return '';
+      return null;
     }
   }
+  function takeLink() {
+    const keys = linkedKeys();
+    if (keys === null) {
+      const text = 'This link\'s keys could not be read (a broken %-escape); type the ' +
+                   'answers instead.';
+      message.textContent = text;
+      say(text);
+      return;
+    }
+    message.textContent = '';
+    pushText(keys);
+  }
+
+  // The address holds the keys of the flight so far, as the program hands
+  // them over when it waits for the user (not at every line of a link
+  // replayed), so that it opens the same screen.
+  function followAddress(flight) {
+    const hash = '#keys=' + encodeURIComponent(flight);
+    if (flight !== '' && location.hash !== hash) {
+      history.replaceState(null, '', hash);
+      ownHash = location.hash;
+    }
+  }
+  let ownHash = location.hash;
 
   const hooks = {
     lwShow: paint,
     lwBell: bell,
+    lwSay: say,
+    lwAddress: followAddress,
     lwNext: (wake) => {
       if (queue.length > 0) {
         wake(queue.shift());
@@ -168,21 +266,64 @@
 
   fit();
   createLegwise(hooks).then((program) => {
+    let running = false;
+    let restart = null;  // what to do once the run has ended
     function run() {
-      again.hidden = true;
+      running = true;
       screen.removeAttribute('data-status');
-      screen.focus();
       program.ccall('lw_run', 'number', [], [], {async: true}).then((status) => {
+        running = false;
         screen.setAttribute('data-status', String(status));
-        again.hidden = false;
+        if (restart !== null) {
+          const next = restart;
+          restart = null;
+          next();
+        }
       });
     }
+    // Starts afresh: a run under way ends first, at its next wait.
+    function startAfresh(then) {
+      const begin = () => {
+        queue.length = 0;
+        texts.length = 0;
+        then();
+        run();
+      };
+      if (running) {
+        restart = begin;
+        queue.length = 0;
+        texts.length = 0;
+        push(EVENT.restart, 0);
+      } else {
+        begin();
+      }
+    }
     again.addEventListener('click', () => {
-      queue.length = 0;
-      texts.length = 0;
-      run();
+      message.textContent = '';
+      history.replaceState(null, '', location.pathname + location.search);
+      ownHash = location.hash;
+      startAfresh(() => {});
+      typing.focus();
     });
-    pushText(linkedKeys());
+    // A new link in the same tab: afresh, with its keys.
+    window.addEventListener('hashchange', () => {
+      if (location.hash === ownHash) return;
+      ownHash = location.hash;
+      startAfresh(takeLink);
+    });
+    if (navigator.share || (navigator.clipboard && navigator.clipboard.writeText)) {
+      share.hidden = false;
+      share.textContent = navigator.share ? 'Share link' : 'Copy link';
+      share.addEventListener('click', () => {
+        if (navigator.share) {
+          navigator.share({title: 'LegWise 2', url: location.href}).catch(() => {});
+        } else {
+          navigator.clipboard.writeText(location.href).then(() => say('Link copied.'));
+        }
+      });
+    }
+    takeLink();
+    typing.focus();
     run();
   });
 })();
