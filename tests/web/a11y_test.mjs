@@ -165,6 +165,16 @@ const waitText = (p, text, ms = 10000) =>
   await p.keyboard.up('Control');
   await waitText(p, '*Break*').then(() => check(true, 'Ctrl+C without one breaks'),
                                      () => check(false, 'Ctrl+C without one breaks'));
+  // The form's text can be selected with the mouse.
+  const q = await open();
+  const box = await (await q.$('#screen')).boundingBox();
+  await q.mouse.move(box.x + 3, box.y + 3);
+  await q.mouse.down();
+  await q.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.5, {steps: 8});
+  await q.mouse.up();
+  check(await q.evaluate(() => window.getSelection().toString().length > 200),
+        'the form\'s text selected by mouse');
+  await q.close();
   await p.close();
 }
 

@@ -184,9 +184,9 @@
   });
   typing.addEventListener('focus', () => screen.classList.add('focused'));
   typing.addEventListener('blur', () => screen.classList.remove('focused'));
-  // A selection made by mouse or finger stays one: the click that ends it
-  // does not take the focus away from it.
-  screen.addEventListener('pointerup', () => {
+  // A tap or click on the form gives the typing its focus (and a phone its
+  // keyboard); one that ends a selection leaves the selection be.
+  screen.addEventListener('click', () => {
     if (!selected()) typing.focus();
   });
 
