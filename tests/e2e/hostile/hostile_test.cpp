@@ -27,16 +27,22 @@ std::string hourAnswer(const Pty& pty) {
   return row.size() > 1 ? row.substr(1, row.find(' ', 1) - 1) : "";
 }
 
+// The program ends by itself within ms, with status 0 and the terminal's
+// modes as they were.
+void expectCleanEnd(Pty& pty, int ms) {
+  const int status = pty.waitExit(ms);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(pty.sameModesAsBefore());
+}
+
 // Ctrl+C, the pause, a key: the end every case that keeps going takes.
 void breakAndEnd(Pty& pty) {
   pty.send("\x03");
   ASSERT_TRUE(pty.waitFor("Hit any key to return to system")) << pty.screen();
   pty.pump(500);
   pty.send("x");
-  const int status = pty.waitExit(5000);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(pty.sameModesAsBefore());
+  expectCleanEnd(pty, 5000);
 }
 
 TEST(HostileTerminal, APasteWhoseEndNeverComesLocksNoKey) {
@@ -79,10 +85,7 @@ TEST(HostileTerminal, PastesSplitNestedWholeAndLarge) {
   pty.pump(300);
   ASSERT_TRUE(pty.waitFor("Again ?"));
   pty.send("n\r");
-  const int status = pty.waitExit(10000);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(pty.sameModesAsBefore());
+  expectCleanEnd(pty, 10000);
 }
 
 TEST(HostileTerminal, ASignalBetweenAKeysBytesChangesNoKey) {
@@ -188,11 +191,8 @@ TEST(HostileTerminal, ATerminalLeftNonBlockingLosesNoFrame) {
   for (int r = 1; r <= 25; ++r) shown += pty.row(r) + "\n";
   EXPECT_EQ(shown, roadScreen());
   pty.send("n\r");
-  const int status = pty.waitExit(5000);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expectCleanEnd(pty, 5000);
   EXPECT_EQ(pty.wire().find("write error"), std::string::npos);
-  EXPECT_TRUE(pty.sameModesAsBefore());
 }
 
 TEST(HostileTerminal, SignalsBlockedAtExecAreHandled) {
