@@ -28,11 +28,14 @@ namespace legwise {
 namespace {
 
 // The standard order of the capabilities in an entry.
+constexpr std::size_t kAutoRightMargin = 1;  // boolean am
+constexpr std::size_t kEatNewline = 4;       // boolean xenl
 constexpr std::size_t kBackColorErase = 28;  // boolean bce
 constexpr std::size_t kMaxColors = 13;       // number colors
 constexpr std::size_t kColumnAddress = 8;    // string hpa
 constexpr std::size_t kRepeatChar = 121;     // string rep
 constexpr std::size_t kRowAddress = 127;     // string vpa
+constexpr std::size_t kCursorUp = 19;        // string cuu1
 
 constexpr std::size_t kMaxEntry = 32768;  // term(5) entries are at most 4 KiB (legacy) or 32 KiB
 
@@ -42,6 +45,8 @@ struct Entry {
   bool hpa = false;
   bool vpa = false;
   bool rep = false;
+  bool upByIndex = false;
+  bool wrapsLate = false;
 };
 
 int shortAt(const unsigned char* p) {
@@ -76,6 +81,10 @@ bool parseEntry(const unsigned char* bytes, std::size_t size, Entry& entry) {
   if (kBackColorErase < static_cast<std::size_t>(booleans)) {
     entry.bce = bytes[booleansAt + kBackColorErase] == 1;
   }
+  if (kEatNewline < static_cast<std::size_t>(booleans)) {
+    entry.wrapsLate =
+        bytes[booleansAt + kAutoRightMargin] == 1 && bytes[booleansAt + kEatNewline] == 1;
+  }
   if (kMaxColors < static_cast<std::size_t>(numbers)) {
     const unsigned char* p = bytes + numbersAt + kMaxColors * numberSize;
     const long v = numberSize == 4 ? wordAt(p) : shortAt(p);
@@ -90,6 +99,14 @@ bool parseEntry(const unsigned char* bytes, std::size_t size, Entry& entry) {
   entry.hpa = present(kColumnAddress);
   entry.vpa = present(kRowAddress);
   entry.rep = present(kRepeatChar);
+  // The table of strings follows their offsets.
+  const std::size_t tableAt = stringsAt + static_cast<std::size_t>(strings) * 2;
+  if (present(kCursorUp)) {
+    const std::size_t at =
+        tableAt + static_cast<std::size_t>(shortAt(bytes + stringsAt + kCursorUp * 2));
+    entry.upByIndex =
+        at + 2 < size && bytes[at] == 0x1b && bytes[at + 1] == 'M' && bytes[at + 2] == 0;
+  }
   return true;
 }
 
@@ -157,6 +174,8 @@ TermCaps detectCaps(const char* term, bool noColor, Charset charset) {
     caps.columnAddress = entry.hpa;
     caps.rowAddress = entry.vpa;
     caps.repeat = entry.rep;
+    caps.upByIndex = entry.upByIndex;
+    caps.wrapsLate = entry.wrapsLate;
   }
   if (name == "linux") {
     caps.linuxConsole = true;

@@ -58,14 +58,15 @@ std::string alongRow(int from, int to, const TermCaps& caps) {
 // The cheapest bytes that take the cursor up or down its column from row
 // `from` to `to`: line feeds (a byte each: output is not post-processed,
 // and no row below row 25 is ever asked for, so nothing scrolls), reverse
-// index (ESC M, a row up; never asked for from row 1, so nothing scrolls
-// there either), CUD, CUU, or VPA where the terminal has it.
+// index (ESC M, a row up, where terminfo moves up so; never asked for from
+// row 1, so nothing scrolls there either), CUD, CUU, or VPA where the
+// terminal has it.
 std::string alongColumn(int from, int to, const TermCaps& caps) {
   std::string best;
   if (to == from) return best;
   if (to > from && to - from <= 3) {
     best.assign(static_cast<std::size_t>(to - from), '\n');
-  } else if (to == from - 1) {
+  } else if (to == from - 1 && caps.upByIndex) {
     best = "\x1bM";
   } else {
     appendCounted(best, to > from ? to - from : from - to, to > from ? 'B' : 'A');

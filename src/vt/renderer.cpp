@@ -149,10 +149,14 @@ void drawWhole(std::string& out, TermView& view, const Screen& next, const TermC
     return;
   }
   // Every cell is written, so only a larger terminal is erased first (in
-  // its own colours, outside the form); row after row follows by CR LF.
+  // its own colours, outside the form). Row after row follows by CR LF;
+  // or, on a terminal 80 wide whose autowrap waits at the last column for
+  // the next character, by autowrap itself, on for this paint alone.
   // With colours the pen's first SGR resets every attribute itself.
   if (caps.colours == 0) out += "\x1b[0m";
   if (view.termRows != kRows || view.termColumns != kColumns) out += "\x1b[2J";
+  const bool wrap = caps.wrapsLate && view.termColumns == kColumns;
+  if (wrap) out += "\x1b[?7h";
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns;) {
       const Cell& cell = next.at(r, c);
@@ -161,6 +165,17 @@ void drawWhole(std::string& out, TermView& view, const Screen& next, const TermC
       putCells(out, view, r, c, cell, caps.repeat ? run : 1, caps);
       c += caps.repeat ? run : 1;
     }
+    if (wrap) {
+      view.row = r + 1;  // where the next character will land
+      view.column = 1;
+    }
+  }
+  if (wrap) {
+    // The last cell left the wrap waiting: the cursor is known again only
+    // after an absolute move.
+    out += "\x1b[?7l";
+    view.row = 0;
+    view.column = 0;
   }
   view.known = true;
 }

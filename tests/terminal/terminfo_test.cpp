@@ -23,6 +23,9 @@ TEST(Terminfo, TheSystemsEntries) {
   EXPECT_TRUE(xterm.bce);
   EXPECT_EQ(detectCaps("xterm", false, Charset::Utf8).colours, 8);
   EXPECT_FALSE(detectCaps("tmux-256color", false, Charset::Utf8).bce);
+  EXPECT_TRUE(detectCaps("tmux-256color", false, Charset::Utf8).upByIndex);
+  EXPECT_FALSE(xterm.upByIndex);
+  EXPECT_TRUE(xterm.repeat && xterm.rowAddress && xterm.columnAddress);
   EXPECT_EQ(detectCaps("vt100", false, Charset::Utf8).colours, 0);
   EXPECT_EQ(detectCaps("linux", false, Charset::Utf8).cursorShapeReset, "\x1b[?0c");
   EXPECT_EQ(detectCaps("xterm-256color", true, Charset::Utf8).colours, 0);

@@ -139,8 +139,8 @@ std::vector<Screen> framesOfACycle() {
 }
 
 // Every capability set the renderer meets: 16, 8 and no colours, with and
-// without erasing in the background colour, and with the moves and repeats
-// of an xterm or with neither column nor row addresses nor REP.
+// without erasing in the background colour, and with the moves, repeats
+// and late autowrap of an xterm or with none of them.
 std::vector<TermCaps> capabilitySets() {
   std::vector<TermCaps> sets;
   for (int colours : {16, 8, 0}) {
@@ -152,6 +152,7 @@ std::vector<TermCaps> capabilitySets() {
         caps.repeat = full;
         caps.columnAddress = full;
         caps.rowAddress = full;
+        caps.wrapsLate = full;
         sets.push_back(caps);
       }
     }
@@ -288,6 +289,8 @@ namespace {
 TEST(Renderer, TheCheapestMoveOfEveryForm) {
   TermCaps xterm;
   xterm.columnAddress = xterm.rowAddress = true;
+  TermCaps tmux;
+  tmux.upByIndex = true;
   TermCaps plain;
   plain.columnAddress = plain.rowAddress = false;
   struct Case {
@@ -301,13 +304,13 @@ TEST(Renderer, TheCheapestMoveOfEveryForm) {
       {5, 10, 5, 1, xterm, "\r"},         {5, 10, 5, 3, xterm, "\x1b[7D"},
       {5, 30, 5, 3, xterm, "\x1b[3G"},    {5, 30, 5, 2, plain, "\r\x1b[C"},
       {5, 10, 5, 57, xterm, "\x1b[47C"},  {5, 10, 6, 10, xterm, "\n"},
-      {5, 10, 8, 10, xterm, "\n\n\n"},    {5, 10, 4, 10, xterm, "\x1bM"},
-      {5, 10, 3, 10, xterm, "\x1b[2A"},   {5, 10, 6, 1, xterm, "\r\n"},
-      {5, 10, 6, 8, xterm, "\b\b\n"},     {5, 10, 1, 1, xterm, "\x1b[H"},
-      {5, 10, 1, 57, xterm, "\x1b[;57H"}, {5, 10, 20, 1, xterm, "\x1b[20H"},
-      {20, 10, 2, 10, xterm, "\x1b[2d"},  {20, 10, 2, 10, plain, "\x1b[18A"},
-      {3, 80, 4, 1, xterm, "\r\n"},       {0, 0, 5, 10, xterm, "\x1b[5;10H"},
-      {0, 0, 5, 1, xterm, "\x1b[5H"},
+      {5, 10, 8, 10, xterm, "\n\n\n"},    {5, 10, 4, 10, xterm, "\x1b[A"},
+      {5, 10, 4, 10, tmux, "\x1bM"},      {5, 10, 3, 10, xterm, "\x1b[2A"},
+      {5, 10, 6, 1, xterm, "\r\n"},       {5, 10, 6, 8, xterm, "\b\b\n"},
+      {5, 10, 1, 1, xterm, "\x1b[H"},     {5, 10, 1, 57, xterm, "\x1b[;57H"},
+      {5, 10, 20, 1, xterm, "\x1b[20H"},  {20, 10, 2, 10, xterm, "\x1b[2d"},
+      {20, 10, 2, 10, plain, "\x1b[18A"}, {3, 80, 4, 1, xterm, "\r\n"},
+      {0, 0, 5, 10, xterm, "\x1b[5;10H"}, {0, 0, 5, 1, xterm, "\x1b[5H"},
   };
   for (const Case& c : cases) {
     TermView view;

@@ -16,6 +16,8 @@ struct TermCaps {
   bool columnAddress = true;        // CHA, ESC [ n G (terminfo hpa)
   bool rowAddress = true;           // VPA, ESC [ n d (terminfo vpa)
   bool repeat = false;              // REP, ESC [ n b after a character (terminfo rep)
+  bool upByIndex = false;           // a row up is ESC M (terminfo cuu1 is reverse index)
+  bool wrapsLate = false;  // autowrap waits at the last column for the next character (am, xenl)
   std::string cursorShapeReset = "\x1b[0 q";  // the terminal's configured shape
 };
 
