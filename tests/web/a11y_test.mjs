@@ -261,8 +261,10 @@ const waitText = (p, text, ms = 10000) =>
   check((await p.$eval('#screen', (e) => e.getAttribute('data-status'))) === '0',
         '1,000 flights in a link end with status 0');
   if (bench) {
-    console.log(`1,000-flight link: last screen after ${ms} ms, longest task ` +
-                `${longest.toFixed(0)} ms (goal: 1 s, none over 50 ms)`);
+    // The long-task observer reports only tasks over 50 ms.
+    const tasks = longest > 0 ? `longest task ${longest.toFixed(0)} ms` : 'no task over 50 ms';
+    console.log(`1,000-flight link: last screen after ${ms} ms, ${tasks} (goal: 1 s, none ` +
+                'over 50 ms)');
   }
   await p.close();
 }
