@@ -63,16 +63,22 @@ void setPen(std::string& out, TermView& v, const Cell& c, const TermCaps& caps) 
 // The cell, and `count` - 1 more of it to its right: written, or repeated
 // (REP) where the terminal has that and it is shorter.
 void putCells(std::string& out, TermView& v, int row, int column, const Cell& c, int count,
-              const TermCaps& caps) {
+              const TermCaps& caps, bool autowrap = false) {
   moveTo(out, v, row, column, caps);
   setPen(out, v, c, caps);
   std::string glyph;
   appendGlyph(glyph, c.ch, caps.charset);
   out += glyph;
+  // With autowrap on, a repeat stops short of the last two columns:
+  // terminals differ in how one that reaches them meets the wrap (libvterm
+  // wraps early), so those cells are written as they are.
   const int more = count - 1;
-  if (more > 0 && caps.repeat &&
-      countedLength(more) < static_cast<std::size_t>(more) * glyph.size()) {
-    appendCounted(out, more, 'b');
+  const int lastRepeated = autowrap ? kColumns - 2 : kColumns;
+  const int repeated = std::max(0, std::min(more, lastRepeated - column));
+  if (repeated > 0 && caps.repeat &&
+      countedLength(repeated) < static_cast<std::size_t>(repeated) * glyph.size()) {
+    appendCounted(out, repeated, 'b');
+    for (int k = repeated; k < more; ++k) out += glyph;
   } else {
     for (int k = 0; k < more; ++k) out += glyph;
   }
@@ -162,7 +168,7 @@ void drawWhole(std::string& out, TermView& view, const Screen& next, const TermC
       const Cell& cell = next.at(r, c);
       int run = 1;
       while (c + run <= kColumns && next.at(r, c + run) == cell) ++run;
-      putCells(out, view, r, c, cell, caps.repeat ? run : 1, caps);
+      putCells(out, view, r, c, cell, caps.repeat ? run : 1, caps, wrap);
       c += caps.repeat ? run : 1;
     }
     if (wrap) {

@@ -194,33 +194,35 @@ TEST(Renderer, RandomCellsColoursAndEdgesRoundTrip) {
     for (const Size size : kSizes) {
       SCOPED_TRACE(::testing::Message() << "colours " << caps.colours << ", bce " << caps.bce
                                         << ", " << size.columns << "x" << size.rows);
-      std::mt19937 rng(5);
-      auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-      Emulator em(size.rows, size.columns);
-      TermView view;
-      view.termRows = size.rows;
-      view.termColumns = size.columns;
-      em.write(enterSequence());
-      Screen s;
-      for (int step = 0; step < 150; ++step) {
-        const int changes = pick(0, 40);
-        for (int i = 0; i < changes; ++i) {
-          // Row 25 and column 80 often, every code of the character set; and
-          // stretches of blanks in a few pens, to be erased.
-          const int r = pick(0, 3) == 0 ? kRows : pick(1, kRows);
-          const int c = pick(0, 3) == 0 ? kColumns : pick(1, kColumns);
-          const Cell cell{static_cast<std::uint8_t>(pick(0, 3) == 0 ? ' ' : pick(0, 255)),
-                          static_cast<std::uint8_t>(pick(0, 15)),
-                          static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0};
-          const int run = cell.ch == ' ' && pick(0, 1) == 0 ? pick(1, 80) : 1;
-          for (int k = c; k < c + run && k <= kColumns; ++k) s.setCell(r, k, cell);
+      for (unsigned seed : {5U, 6U}) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        Emulator em(size.rows, size.columns);
+        TermView view;
+        view.termRows = size.rows;
+        view.termColumns = size.columns;
+        em.write(enterSequence());
+        Screen s;
+        for (int step = 0; step < 150; ++step) {
+          const int changes = pick(0, 40);
+          for (int i = 0; i < changes; ++i) {
+            // Row 25 and column 80 often, every code of the character set; and
+            // stretches of blanks in a few pens, to be erased.
+            const int r = pick(0, 3) == 0 ? kRows : pick(1, kRows);
+            const int c = pick(0, 3) == 0 ? kColumns : pick(1, kColumns);
+            const Cell cell{static_cast<std::uint8_t>(pick(0, 3) == 0 ? ' ' : pick(0, 255)),
+                            static_cast<std::uint8_t>(pick(0, 15)),
+                            static_cast<std::uint8_t>(pick(0, 7)), pick(0, 9) == 0};
+            const int run = cell.ch == ' ' && pick(0, 1) == 0 ? pick(1, 80) : 1;
+            for (int k = c; k < c + run && k <= kColumns; ++k) s.setCell(r, k, cell);
+          }
+          s.moveCursor(pick(1, kRows), pick(1, kColumns + 1));
+          s.setCursorVisible(pick(0, 1) == 1);
+          s.setCursorShape(pick(0, 1) == 1 ? CursorShape::Block : CursorShape::Underline);
+          em.write(render(view, s, caps));
+          expectShows(em, s, caps);
+          ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "step " << step;
         }
-        s.moveCursor(pick(1, kRows), pick(1, kColumns + 1));
-        s.setCursorVisible(pick(0, 1) == 1);
-        s.setCursorShape(pick(0, 1) == 1 ? CursorShape::Block : CursorShape::Underline);
-        em.write(render(view, s, caps));
-        expectShows(em, s, caps);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "step " << step;
       }
     }
   }

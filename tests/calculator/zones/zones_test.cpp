@@ -32,8 +32,10 @@ TEST(ZoneResolver, AllAcceptedTexts) {
     CycleState s;
     fillZoneTable(s.zones);
     s.hour24 = 14.5F;
+    // A structured binding is named, not captured: C++20 compilers differ.
+    const std::string_view zone = text;
     const auto r = testing::runWith({}, [&](Console& con) {
-      EXPECT_EQ(resolveZone(con, s, text), CycleStep::Continue) << text;
+      EXPECT_EQ(resolveZone(con, s, zone), CycleStep::Continue) << zone;
     });
     EXPECT_EQ(s.adj, offset) << text;
     EXPECT_EQ(s.grx, 14.5F + offset) << text;
