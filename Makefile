@@ -1,6 +1,6 @@
 # A thin layer over the CMake presets; every target first makes sure the
 # Debian packages that it needs are there, and only those (scripts/prereqs.sh).
-.PHONY: all build profile run test test-plain test-sanitize bench fuzz lint install package web page-tools prereqs clean
+.PHONY: all build profile run test test-plain test-sanitize test-windows test-clang package-windows bench fuzz lint install package web windows page-tools prereqs clean
 
 WERROR ?= OFF
 
@@ -32,7 +32,7 @@ profile: prereqs
 run: build
 	@./build/legwise2
 
-test: test-plain test-sanitize
+test: test-plain test-sanitize test-windows test-clang
 
 test-plain: prereqs-test build web page-tools
 	@cmake --build --preset default
@@ -45,12 +45,19 @@ page-tools:
 	  cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --silent --no-audit --no-fund; \
 	else echo "npm missing: the page's puppeteer tests will be skipped"; fi
 
+# A second compiler and C++ library (clang, libc++): nothing may lean on
+# one compiler's or library's extensions.
+test-clang: prereqs-test build web page-tools
+	@cmake --preset clang -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset clang
+	@ctest --preset clang
+
 test-sanitize: prereqs-test
 	@cmake --preset sanitize -DLEGWISE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
 
-bench: prereqs-bench profile web page-tools
+bench: prereqs-bench profile web page-tools windows
 	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) -DLEGWISE_PROFILE_USE=$(CURDIR)/build-train/profile >/dev/null
 	@cmake --build --preset default --target legwise2 pty_bench micro_bench
 	@scripts/bench.sh
@@ -78,6 +85,23 @@ fuzz: prereqs-fuzz
 
 FUZZ_SECONDS ?= 60
 
+# The Windows program, cross-built: build-windows/legwise2.exe.
+windows: prereqs-windows
+	@cmake --preset windows -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset windows --target legwise2
+
+# The zip for Windows: build-windows/legwise2-VERSION-win64.zip.
+package-windows: windows
+	@cmake --build --preset windows --target zip
+	@ls -1 "$$PWD"/build-windows/*.zip
+
+# Its tests under Wine: the pure layers' suites and the key files against
+# the Unix program (which make build makes).
+test-windows: prereqs-windows build
+	@cmake --preset windows -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset windows
+	@ctest --preset windows
+
 # The web page into build-web/ (index.html at its top). Debian's emscripten
 # finds its optimiser's parser only through NODE_PATH.
 web: prereqs-web
@@ -88,4 +112,4 @@ prereqs-%:
 	@scripts/prereqs.sh $*
 
 clean:
-	rm -rf build build-train build-package build-sanitize build-fuzz build-web
+	rm -rf build build-train build-package build-sanitize build-fuzz build-web build-windows build-clang

@@ -11,6 +11,8 @@ scripts/batch_bench.sh
 echo "== web page (headless Chromium)"
 node tests/web/web_test.mjs build-web build/legwise2 --bench | grep -vE '^ok '
 node tests/web/a11y_test.mjs build-web --bench | grep -E '^1,000' 
+echo "== Windows (mingw-w64, under Wine)"
+scripts/windows_bench.sh
 echo "== pieces (Google Benchmark)"
 ./build/micro_bench --benchmark_min_time=0.2 2>&1 | grep -E '^(format|read|whole)'
 

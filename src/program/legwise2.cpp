@@ -7,11 +7,11 @@
 
 #include "legwise/calculator/program.hpp"
 #include "legwise/console/run.hpp"
-#include "legwise/terminal/hosts.hpp"
-#include "legwise/terminal/wiring.hpp"
+#include "legwise/program/process_host.hpp"
 #include "options.hpp"
 
 int main(int argc, char** argv) {
+  legwise::prepareStandardStreams();
   const legwise::Options options = legwise::parseOptions(argc, argv);
   switch (options.action) {
     case legwise::Options::Action::Help:
@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
     case legwise::Options::Action::Run:
       break;
   }
-  const legwise::Wiring wiring = legwise::processWiring(options.plain, options.results);
-  const auto host = legwise::makeHost(wiring, options.results);
+  const auto host = legwise::hostForThisProcess(options.plain, options.results);
   return legwise::runOn(*host, options.results ? legwise::calculatorProgramWithResults()
                                                : legwise::calculatorProgram())
       .status;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "legwise/program/process_host.hpp"
+#include "legwise/terminal/hosts.hpp"
 #include "system_calls.hpp"
 
 namespace legwise {
@@ -50,6 +52,13 @@ Wiring processWiring(bool plainAsked, bool results) {
   }
   return planWiring(streamOf(STDIN_FILENO), streamOf(STDOUT_FILENO), dumbTerminal(), plainAsked,
                     results);
+}
+
+// POSIX streams are bytes already.
+void prepareStandardStreams() {}
+
+std::unique_ptr<RunHost> hostForThisProcess(bool plainAsked, bool results) {
+  return makeHost(processWiring(plainAsked, results), results);
 }
 
 }  // namespace legwise

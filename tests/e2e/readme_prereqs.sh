@@ -6,7 +6,7 @@ set -u
 root=$1
 failed=0
 rows=$(grep -E '^\| `make ' "$root/README.md")
-for target in build test bench fuzz lint package web; do
+for target in build test bench fuzz lint package web windows; do
   name=$target
   [ "$target" = build ] && name=run
   row=$(grep -E "^\| ([^|]*, )?\`make $name\`" <<< "$rows")
