@@ -48,9 +48,10 @@ page-tools:
 # A second compiler and C++ library (clang, libc++): nothing may lean on
 # one compiler's or library's extensions.
 test-clang: prereqs-test build web page-tools
-	@cmake --preset clang -DLEGWISE_WERROR=$(WERROR) >/dev/null
-	@cmake --build --preset clang
-	@ctest --preset clang
+	@if scripts/prereqs.sh clang; then \
+	  cmake --preset clang -DLEGWISE_WERROR=$(WERROR) >/dev/null && \
+	  cmake --build --preset clang && ctest --preset clang; \
+	else echo "clang tests skipped: clang or libc++ missing (scripts/prereqs.sh clang)"; fi
 
 test-sanitize: prereqs-test
 	@cmake --preset sanitize -DLEGWISE_WERROR=$(WERROR) >/dev/null
@@ -97,10 +98,11 @@ package-windows: windows
 
 # Its tests under Wine: the pure layers' suites and the key files against
 # the Unix program (which make build makes).
-test-windows: prereqs-windows build
-	@cmake --preset windows -DLEGWISE_WERROR=$(WERROR) >/dev/null
-	@cmake --build --preset windows
-	@ctest --preset windows
+test-windows: build
+	@if scripts/prereqs.sh windows; then \
+	  cmake --preset windows -DLEGWISE_WERROR=$(WERROR) >/dev/null && \
+	  cmake --build --preset windows && ctest --preset windows; \
+	else echo "Windows tests skipped: mingw-w64 or Wine missing (scripts/prereqs.sh windows)"; fi
 
 # The web page into build-web/ (index.html at its top). Debian's emscripten
 # finds its optimiser's parser only through NODE_PATH.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks for the Debian packages that one make target needs, each target
 # only its own: scripts/prereqs.sh TARGET, where TARGET is build (also run
-# and install), test, bench, fuzz, lint, package, web or windows. When one is missing it
+# and install), test, clang (make test-clang), bench, fuzz, lint, package,
+# web or windows. When one is missing it
 # names them, and installs them itself when run as root with apt-get at hand.
 # scripts/prereqs.sh --list TARGET only prints the packages (the README's
 # table is checked against it).
@@ -11,7 +12,8 @@ if [ "${1:-}" = --list ]; then list=true; shift; fi
 build="g++ cmake ninja-build make pkg-config python3"
 case "${1:-build}" in
   build) packages="$build" ;;
-  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db locales emscripten chromium g++-mingw-w64-x86-64-posix googletest wine wine64 clang libc++-dev libc++abi-dev" ;;
+  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db locales emscripten chromium" ;;
+  clang) packages="$build clang libc++-dev libc++abi-dev googletest libvterm-dev tmux" ;;
   bench) packages="$build libbenchmark-dev dateutils time emscripten chromium g++-mingw-w64-x86-64-posix wine wine64" ;;
   fuzz) packages="$build clang libclang-rt-14-dev" ;;
   lint) packages="$build clang-tidy clang-format" ;;

@@ -6,9 +6,10 @@ set -u
 root=$1
 failed=0
 rows=$(grep -E '^\| `make ' "$root/README.md")
-for target in build test bench fuzz lint package web windows; do
+for target in build test clang bench fuzz lint package web windows; do
   name=$target
   [ "$target" = build ] && name=run
+  [ "$target" = clang ] && name=test-clang
   row=$(grep -E "^\| ([^|]*, )?\`make $name\`" <<< "$rows")
   [ -n "$row" ] || { echo "FAIL: no README row for make $name"; failed=1; continue; }
   listed=$(cut -d'|' -f3 <<< "$row" | tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v '^$' | sort)
