@@ -25,8 +25,10 @@ namespace legwise {
 
 namespace {
 
-// Set by the control handler: a Ctrl+C the console raised as a signal.
+// Set by the control handler: a Ctrl+C the console raised as a signal (as
+// Wine's console does), and the event that wakes the wait for keys.
 volatile LONG gBreak = 0;
+HANDLE gBreakEvent = nullptr;
 // What the handler gives back on Ctrl+Break, close, logoff, shutdown.
 HANDLE gOriginal = INVALID_HANDLE_VALUE;
 HANDLE gInput = INVALID_HANDLE_VALUE;
@@ -36,6 +38,7 @@ bool gInputModeSaved = false;
 BOOL WINAPI onControl(DWORD event) {
   if (event == CTRL_C_EVENT) {
     InterlockedExchange(&gBreak, 1);
+    if (gBreakEvent != nullptr) SetEvent(gBreakEvent);
     return TRUE;
   }
   if (gOriginal != INVALID_HANDLE_VALUE) SetConsoleActiveScreenBuffer(gOriginal);
@@ -139,21 +142,30 @@ WindowsConsoleHost::WindowsConsoleHost(bool results)
     // Keys as events, Ctrl+C among them; window size changes told.
     SetConsoleMode(in_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
   }
+  gBreakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   SetConsoleCtrlHandler(onControl, TRUE);
   SetConsoleActiveScreenBuffer(buffer_);
   measure();
 }
 
+// The window's size, and the buffer at least as large as the form. The
+// buffer is resized only where its size changes: every resize is itself a
+// WINDOW_BUFFER_SIZE_EVENT, and answering each one with another would
+// never end.
 void WindowsConsoleHost::measure() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(gOriginal, &info) != 0) {
-    columns_ = info.srWindow.Right - info.srWindow.Left + 1;
-    rows_ = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const HANDLE active = buffer_ != INVALID_HANDLE_VALUE ? buffer_ : gOriginal;
+  if (GetConsoleScreenBufferInfo(active, &info) == 0) return;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const COORD size{static_cast<SHORT>(columns < kColumns ? kColumns : columns),
+                   static_cast<SHORT>(rows < kRows ? kRows : rows)};
+  if (size.X != info.dwSize.X || size.Y != info.dwSize.Y) {
+    SetConsoleScreenBufferSize(buffer_, size);
   }
-  const COORD size{static_cast<SHORT>(columns_ < kColumns ? kColumns : columns_),
-                   static_cast<SHORT>(rows_ < kRows ? kRows : rows_)};
-  SetConsoleScreenBufferSize(buffer_, size);
-  known_ = false;
+  if (columns != columns_ || rows != rows_) known_ = false;  // drawn whole again
+  columns_ = columns;
+  rows_ = rows;
 }
 
 void WindowsConsoleHost::draw(const Screen& frame) {
@@ -227,6 +239,11 @@ Key WindowsConsoleHost::nextConsoleKey(const Screen& frame) {
   for (;;) {
     if (InterlockedExchange(&gBreak, 0) != 0) return Key{KeyKind::Break, 0};
     draw(frame);
+    // Keys, or a break the control handler was told of.
+    if (gBreakEvent != nullptr) {
+      HANDLE waits[2] = {in_, gBreakEvent};
+      if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) continue;
+    }
     INPUT_RECORD record{};
     DWORD count = 0;
     if (ReadConsoleInputW(in_, &record, 1, &count) == 0 || count == 0) {
@@ -316,6 +333,8 @@ void WindowsConsoleHost::giveBack() {
     buffer_ = INVALID_HANDLE_VALUE;
   }
   SetConsoleCtrlHandler(onControl, FALSE);
+  if (gBreakEvent != nullptr) CloseHandle(gBreakEvent);
+  gBreakEvent = nullptr;
 }
 
 void WindowsConsoleHost::send(std::string_view bytes) {
