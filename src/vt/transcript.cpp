@@ -4,6 +4,9 @@
 #include "legwise/vt/transcript.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <utility>
 #include <vector>
 
 namespace legwise {
@@ -174,31 +177,26 @@ std::string PlainTranscript::changes(const Screen& frame, bool ask) {
   // Rows of numbers that changed, each number with its label; the labels'
   // cells, once said so, are not said again on their own.
   std::vector<std::string> said(kRows + 1);
-  Screen consumed;  // an 'x' in each label cell said with a number
+  std::array<std::bitset<kColumns + 1>, kRows + 1> consumed{};  // label cells said so
   for (int r = 1; r <= kRows; ++r) {
     if (from[r] == 0) continue;
     const std::vector<Word> words = wordsOf(frame, r, from[r], to[r]);
     if (words.empty()) continue;
     std::string line;
-    bool all = true;
+    std::vector<std::pair<int, Word>> labels;  // each number's label: its row and place
     for (const Word& w : words) {
       int labelRow = 0;
       Word label{};
-      if (!isNumber(frame, r, w) || !labelFor(frame, r, w, labelRow, label)) {
-        all = false;
-        break;
-      }
+      if (!isNumber(frame, r, w) || !labelFor(frame, r, w, labelRow, label)) break;
+      labels.emplace_back(labelRow, label);
       if (!line.empty()) line += ", ";
       line += textOf(frame, labelRow, label.first, label.last, charset_) + " " +
               textOf(frame, r, w.first, w.last, charset_);
     }
-    if (!all) continue;
+    if (labels.size() != words.size()) continue;
     said[r] = line;
-    for (const Word& w : words) {
-      int labelRow = 0;
-      Word label{};
-      labelFor(frame, r, w, labelRow, label);
-      for (int c = label.first; c <= label.last; ++c) consumed.setCell(labelRow, c, Cell{'x'});
+    for (const auto& [labelRow, label] : labels) {
+      for (int c = label.first; c <= label.last; ++c) consumed[labelRow].set(c);
     }
   }
   // Top to bottom, but the prompt's own row last: its text before the
@@ -218,7 +216,7 @@ std::string PlainTranscript::changes(const Screen& frame, bool ask) {
     const std::vector<Word> words = wordsOf(frame, r, from[r], to[r]);
     std::vector<Word> kept;
     for (const Word& w : words) {
-      if (consumed.at(r, w.first).ch != 'x') kept.push_back(w);
+      if (!consumed[r].test(w.first)) kept.push_back(w);
     }
     std::string text;
     if (kept.size() == words.size() && !words.empty()) {
