@@ -11,6 +11,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "legwise/program/process_host.hpp"
 #include "legwise/screen/cp437.hpp"
 #include "legwise/vt/key_decoder.hpp"
+#include "legwise/vt/renderer.hpp"
 #include "windows_hosts.hpp"
 
 namespace legwise {
@@ -44,6 +46,29 @@ BOOL WINAPI onControl(DWORD event) {
   if (gOriginal != INVALID_HANDLE_VALUE) SetConsoleActiveScreenBuffer(gOriginal);
   if (gInputModeSaved) SetConsoleMode(gInput, gInputMode);
   return FALSE;  // the default: the process ends
+}
+
+// The editing keys by their virtual key; Ctrl+Break as the break.
+struct VirtualKey {
+  WORD code;
+  KeyKind kind;
+};
+constexpr VirtualKey kVirtualKeys[] = {
+    {VK_RETURN, KeyKind::Enter}, {VK_BACK, KeyKind::Backspace}, {VK_DELETE, KeyKind::Del},
+    {VK_INSERT, KeyKind::Ins},   {VK_HOME, KeyKind::Home},      {VK_END, KeyKind::End},
+    {VK_LEFT, KeyKind::Left},    {VK_RIGHT, KeyKind::Right},    {VK_ESCAPE, KeyKind::Esc},
+    {VK_CANCEL, KeyKind::Break},
+};
+
+// A key-down event as a key: an editing key, Ctrl+C (character 3 with
+// processed input off) as the break, a character, else the bell.
+Key keyOf(WORD virtualKey, wchar_t ch) {
+  for (const VirtualKey& v : kVirtualKeys) {
+    if (v.code == virtualKey) return Key{v.kind, 0};
+  }
+  if (ch == 3) return Key{KeyKind::Break, 0};
+  if (ch >= 32) return characterKey(static_cast<char32_t>(ch));
+  return Key{KeyKind::Unmapped, 0};
 }
 
 bool isConsole(HANDLE h) {
@@ -93,6 +118,7 @@ class WindowsConsoleHost : public RunHost, private KeyBlockSource {
   HANDLE in_;
   HANDLE out_;
   HANDLE buffer_ = INVALID_HANDLE_VALUE;
+  HANDLE ownConsole_ = INVALID_HANDLE_VALUE;  // CONOUT$, where stdout is not the console
   bool keysFromConsole_ = false;
   bool drawing_ = false;
   bool results_;
@@ -122,6 +148,7 @@ WindowsConsoleHost::WindowsConsoleHost(bool results)
     // Drawn on the console, the last screen to the file.
     console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, 0, nullptr);
+    ownConsole_ = console;
   }
   drawing_ = isConsole(console);
   if (!drawing_) {
@@ -178,14 +205,11 @@ void WindowsConsoleHost::draw(const Screen& frame) {
     if (noticeShown_) return;
     noticeShown_ = true;
     known_ = false;
-    const std::string lines[] = {
-        "LegWise 2 needs a console of at least 80x25;",
-        "this one is " + std::to_string(columns_) + "x" + std::to_string(rows_) + ".",
-        "Please make it larger."};
+    const std::array<std::string, 3> lines = smallTerminalLines(columns_, rows_);
     DWORD written = 0;
     const COORD origin{0, 0};
-    FillConsoleOutputCharacterW(buffer_, L' ', 80 * 25, origin, &written);
-    FillConsoleOutputAttribute(buffer_, 7, 80 * 25, origin, &written);
+    FillConsoleOutputCharacterW(buffer_, L' ', kColumns * kRows, origin, &written);
+    FillConsoleOutputAttribute(buffer_, 7, kColumns * kRows, origin, &written);
     for (short r = 0; r < 3; ++r) {
       const std::wstring w(lines[r].begin(), lines[r].end());
       WriteConsoleOutputCharacterW(buffer_, w.c_str(), static_cast<DWORD>(w.size()), COORD{0, r},
@@ -255,54 +279,11 @@ Key WindowsConsoleHost::nextConsoleKey(const Screen& frame) {
     }
     if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
     const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
-    const wchar_t ch = k.uChar.UnicodeChar;
-    Key key{};
-    switch (k.wVirtualKeyCode) {
-      case VK_RETURN:
-        key = Key{KeyKind::Enter, 0};
-        break;
-      case VK_BACK:
-        key = Key{KeyKind::Backspace, 0};
-        break;
-      case VK_DELETE:
-        key = Key{KeyKind::Del, 0};
-        break;
-      case VK_INSERT:
-        key = Key{KeyKind::Ins, 0};
-        break;
-      case VK_HOME:
-        key = Key{KeyKind::Home, 0};
-        break;
-      case VK_END:
-        key = Key{KeyKind::End, 0};
-        break;
-      case VK_LEFT:
-        key = Key{KeyKind::Left, 0};
-        break;
-      case VK_RIGHT:
-        key = Key{KeyKind::Right, 0};
-        break;
-      case VK_ESCAPE:
-        key = Key{KeyKind::Esc, 0};
-        break;
-      case VK_CANCEL:  // Ctrl+Break
-        key = Key{KeyKind::Break, 0};
-        break;
-      case VK_SHIFT:
-      case VK_CONTROL:
-      case VK_MENU:
-      case VK_CAPITAL:
-        continue;
-      default:
-        if (ch == 3) {
-          key = Key{KeyKind::Break, 0};
-        } else if (ch >= 32) {
-          key = characterKey(static_cast<char32_t>(ch));
-        } else {
-          key = Key{KeyKind::Unmapped, 0};
-        }
-        break;
+    if (k.wVirtualKeyCode == VK_SHIFT || k.wVirtualKeyCode == VK_CONTROL ||
+        k.wVirtualKeyCode == VK_MENU || k.wVirtualKeyCode == VK_CAPITAL) {
+      continue;
     }
+    const Key key = keyOf(k.wVirtualKeyCode, k.uChar.UnicodeChar);
     // While the too-small notice stands, no one sees the answer.
     if (noticeShown_ && key.kind != KeyKind::Break) {
       bell();
@@ -332,6 +313,9 @@ void WindowsConsoleHost::giveBack() {
     CloseHandle(buffer_);
     buffer_ = INVALID_HANDLE_VALUE;
   }
+  if (ownConsole_ != INVALID_HANDLE_VALUE) CloseHandle(ownConsole_);
+  ownConsole_ = INVALID_HANDLE_VALUE;
+  gOriginal = INVALID_HANDLE_VALUE;
   SetConsoleCtrlHandler(onControl, FALSE);
   if (gBreakEvent != nullptr) CloseHandle(gBreakEvent);
   gBreakEvent = nullptr;

@@ -3,6 +3,7 @@
 // terminal writes the bytes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -43,7 +44,9 @@ std::string cheapestMove(const TermView& view, int row, int column, const TermCa
 std::string enterSequence();
 std::string leaveSequence(const TermCaps& caps, int terminalRows);
 
-// A notice shown in place of the screen while the terminal is too small.
+// The lines of the notice shown in place of the screen while the terminal
+// (or console) is too small, and the bytes that show it on a terminal.
+std::array<std::string, 3> smallTerminalLines(int columns, int rows);
 std::string smallTerminalNotice(int columns, int rows);
 
 }  // namespace legwise
