@@ -35,10 +35,6 @@ bool save(int fd) {
   return true;
 }
 
-bool saved() {
-  return gSaved;
-}
-
 SignalChars signalChars() {
   SignalChars chars;
   if (!gSaved) return chars;

@@ -13,7 +13,6 @@ namespace legwise::modes {
 
 // Saves the modes of the terminal on fd; false where it is none.
 bool save(int fd);
-bool saved();
 // The terminal's own signal characters as its saved modes have them (none
 // where nothing is saved).
 SignalChars signalChars();
