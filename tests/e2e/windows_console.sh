@@ -11,29 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 sock="lw2w-$scenario-$$"
 trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL [$scenario]: $*"; [ -f "$work/pane" ] && cat "$work/pane"; exit 1; }
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cat > "$work/run.sh" <<RUN
-stty -g > "$work/before"
-env TERM=xterm-256color WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all /usr/lib/wine/wine64 "$exe"
-echo \$? > "$work/status"
-stty -g > "$work/after"
-sleep 60
-RUN
-tm new-session -d -s t -x 80 -y 25 "bash $work/run.sh"
-capture() { tm capture-pane -t t -p "$@" > "$work/pane"; }
-waitFor() {
-  for _ in $(seq 1 300); do
-    capture
-    grep -qF -- "$1" "$work/pane" && return 0
-    sleep 0.05
-  done
-  fail "timed out waiting for: $1"
-}
-waitExit() {
-  for _ in $(seq 1 300); do [ -s "$work/after" ] && return 0; sleep 0.05; done
-  fail "program did not end"
-}
+WAIT_STEPS=300
+# shellcheck source=tests/e2e/pane.sh
+. "$here/pane.sh"
+start "env WINEPREFIX=\"$WINEPREFIX\" WINEDEBUG=-all /usr/lib/wine/wine64 \"$exe\""
 # Wine's console takes a key's bytes best one key at a time, and reads Home
 # as ESC [ H (tmux sends ESC [ 1 ~).
 keys() {
