@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <string>
 
 #include "legwise/calculator/program.hpp"
@@ -63,6 +64,13 @@ enum class PageEvent : int {
   Text,
   Restart,  // the page starts afresh (Start again, a new link): the run ends
 };
+
+// The keys of the events from Enter to Break, in the events' order.
+constexpr KeyKind kPageKeys[] = {KeyKind::Enter, KeyKind::Backspace, KeyKind::Left, KeyKind::Right,
+                                 KeyKind::Home,  KeyKind::End,       KeyKind::Ins,  KeyKind::Del,
+                                 KeyKind::Esc,   KeyKind::Break};
+static_assert(std::size(kPageKeys) == static_cast<std::size_t>(PageEvent::Break) -
+                                          static_cast<std::size_t>(PageEvent::Enter) + 1);
 
 // One event as the page hands it over: its kind in the high bits, a Unicode
 // character below.
@@ -154,48 +162,17 @@ class WebHost : public RunHost {
 
  private:
   void take(PageEventWord event) {
-    switch (event.kind()) {
-      case PageEvent::Char:
-        keys_.push_back(characterKey(event.character()));
-        break;
-      case PageEvent::Enter:
-        keys_.push_back(Key{KeyKind::Enter, 0});
-        break;
-      case PageEvent::Backspace:
-        keys_.push_back(Key{KeyKind::Backspace, 0});
-        break;
-      case PageEvent::Left:
-        keys_.push_back(Key{KeyKind::Left, 0});
-        break;
-      case PageEvent::Right:
-        keys_.push_back(Key{KeyKind::Right, 0});
-        break;
-      case PageEvent::Home:
-        keys_.push_back(Key{KeyKind::Home, 0});
-        break;
-      case PageEvent::End:
-        keys_.push_back(Key{KeyKind::End, 0});
-        break;
-      case PageEvent::Ins:
-        keys_.push_back(Key{KeyKind::Ins, 0});
-        break;
-      case PageEvent::Del:
-        keys_.push_back(Key{KeyKind::Del, 0});
-        break;
-      case PageEvent::Esc:
-        keys_.push_back(Key{KeyKind::Esc, 0});
-        break;
-      case PageEvent::Break:
-        keys_.push_back(Key{KeyKind::Break, 0});
-        break;
-      case PageEvent::Text:
-        takeText();
-        break;
-      case PageEvent::Restart:
-        restarting_ = true;
-        throw ProgramExit{0};
-      default:
-        break;
+    const PageEvent kind = event.kind();
+    if (kind == PageEvent::Char) {
+      keys_.push_back(characterKey(event.character()));
+    } else if (kind >= PageEvent::Enter && kind <= PageEvent::Break) {
+      keys_.push_back(
+          Key{kPageKeys[static_cast<int>(kind) - static_cast<int>(PageEvent::Enter)], 0});
+    } else if (kind == PageEvent::Text) {
+      takeText();
+    } else if (kind == PageEvent::Restart) {
+      restarting_ = true;
+      throw ProgramExit{0};
     }
   }
 
