@@ -125,8 +125,12 @@ void catchTerminalSignals() {
   install(SIGCONT, onWake);
 }
 
-bool suspendWorks() {
-  return !sys::ignored(SIGTSTP) && !sys::processGroupOrphaned();
+bool suspendIgnored() {
+  return sys::ignored(SIGTSTP);
+}
+
+bool suspendWorks(bool ignoredAtStart) {
+  return !ignoredAtStart && !sys::processGroupOrphaned();
 }
 
 }  // namespace legwise::signals

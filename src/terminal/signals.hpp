@@ -25,9 +25,13 @@ void catchBreak();
 // The signals of a host that draws on a terminal: fatal ones, the stop and
 // continue, the resize.
 void catchTerminalSignals();
-// Whether a stop can happen at all: a shell without job control ignores the
-// stop signals for its children, and an orphaned process group (a session
-// leader's: ssh host legwise2, xterm -e) is never stopped, nor resumed.
-bool suspendWorks();
+// Whether the stop was ignored when the program started: a shell without
+// job control ignores the stop signals for its children. Asked before
+// catchTerminalSignals installs its own handler.
+bool suspendIgnored();
+// Whether a stop can happen now: not where it was ignored, nor in an
+// orphaned process group (a session leader's: ssh host legwise2, xterm -e),
+// which is never stopped, nor resumed.
+bool suspendWorks(bool ignoredAtStart);
 
 }  // namespace legwise::signals

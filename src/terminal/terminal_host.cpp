@@ -96,7 +96,7 @@ class TerminalHost : public RunHost, private KeyBlockSource {
   std::unique_ptr<TermView> view_;
   TerminalKeys keys_;
   KeyFile keyFile_{*this};
-  bool suspendWorks_ = false;
+  bool suspendIgnored_ = false;  // SIGTSTP was ignored at the start
   bool bellPending_ = false;
   bool noticeShown_ = false;  // the too-small notice stands instead of the screen
   int columns_ = kColumns;
@@ -130,7 +130,7 @@ TerminalHost::TerminalHost(const Wiring& wiring, bool results)
   caps_ = detectCaps(std::getenv("TERM"), noColor != nullptr && *noColor != '\0', charset);
   measure();  // also the restore bytes, before any handler can need them
   modes::save(keysFromTerminal_ ? STDIN_FILENO : drawFd_);
-  suspendWorks_ = signals::suspendWorks();
+  suspendIgnored_ = signals::suspendIgnored();
   keys_ = TerminalKeys(STDIN_FILENO, signalFd_, KeyDecoder(charset, modes::signalChars()));
   signals::catchTerminalSignals();
   enterModes();
@@ -229,7 +229,8 @@ Key TerminalHost::nextTerminalKey(const Screen& frame) {
     // keys typed after it go, as the terminal's own suspend key throws them
     // away.
     if (next.key.kind == KeyKind::Suspend) {
-      if (!suspendWorks_) {
+      // The process group is looked at only now, not at every start.
+      if (!signals::suspendWorks(suspendIgnored_)) {
         bell();
       } else {
         if (modes::suspendDiscardsInput()) keys_.clear();
