@@ -5,12 +5,13 @@
 # only runs of 16 or more characters take, and string copies of impossible
 # lengths: false warnings, which would fail a build with warnings as errors.
 add_compile_options(-Wno-array-bounds -Wno-restrict)
-foreach(lib legwise_screen legwise_console legwise_calculator legwise_vt legwise_program)
+foreach(lib legwise_screen legwise_console legwise_calculator legwise_vt legwise_plain legwise_hosts
+            legwise_program)
   target_compile_options(${lib} PRIVATE -Wno-array-bounds -Wno-restrict)
 endforeach()
 
-add_library(legwise_windows STATIC src/windows/console_host.cpp src/windows/plain_host.cpp)
-target_link_libraries(legwise_windows PUBLIC legwise_vt)
+add_library(legwise_windows STATIC src/windows/console_device.cpp src/windows/plain_host.cpp)
+target_link_libraries(legwise_windows PUBLIC legwise_hosts legwise_plain)
 
 add_executable(legwise2 src/program/legwise2.cpp)
 target_link_libraries(legwise2 PRIVATE legwise_program legwise_calculator legwise_windows)
@@ -36,7 +37,7 @@ if(BUILD_TESTING)
                                             ${CMAKE_BINARY_DIR}/wine)
     set_tests_properties(windows.wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
     set_tests_properties(windows.wine.stop PROPERTIES FIXTURES_CLEANUP wine)
-    foreach(suite screen console calculator vt)
+    foreach(suite screen console calculator vt plain hosts)
       if(suite STREQUAL screen)
         set(sources tests/screen/screen_test.cpp)
       elseif(suite STREQUAL console)
@@ -44,13 +45,17 @@ if(BUILD_TESTING)
                     tests/console/line_input_test.cpp tests/console/key_file_test.cpp)
       elseif(suite STREQUAL calculator)
         file(GLOB sources tests/calculator/*/*_test.cpp)
+      elseif(suite STREQUAL plain)
+        set(sources tests/plain/transcript_test.cpp)
+      elseif(suite STREQUAL hosts)
+        set(sources tests/hosts/wiring_test.cpp tests/hosts/screen_host_test.cpp)
       else()
         # The renderer's tests need libvterm, which has no Windows build here.
-        set(sources tests/vt/key_decoder_test.cpp tests/vt/transcript_test.cpp)
+        set(sources tests/vt/key_decoder_test.cpp)
       endif()
       add_executable(${suite}_tests ${sources})
-      target_link_libraries(${suite}_tests PRIVATE legwise_calculator legwise_vt
-                                                   legwise_test_support gtest_main)
+      target_link_libraries(${suite}_tests PRIVATE legwise_calculator legwise_vt legwise_plain
+                                                   legwise_hosts legwise_test_support gtest_main)
       target_link_options(${suite}_tests PRIVATE -static)
       add_test(NAME windows.${suite} COMMAND ${suite}_tests)
       set_tests_properties(windows.${suite} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300

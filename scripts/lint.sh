@@ -1,7 +1,8 @@
 #!/bin/sh
 # Static checks: every C++ file formatted by .clang-format, clang-tidy clean
 # on the program's sources but the web and Windows hosts, which the native build
-# does not compile (warnings are errors, see .clang-tidy).
+# does not compile (warnings are errors, see .clang-tidy); then the terminal
+# host compiled as plain POSIX (scripts/posix_check.sh).
 set -e
 cd "$(dirname "$0")/.."
 # shellcheck disable=SC2046
@@ -18,3 +19,4 @@ if ! out=$(clang-tidy -p "$db" --quiet $(git ls-files 'src/*.cpp' ':!src/web/*' 
   exit 1
 fi
 echo "lint: clean"
+scripts/posix_check.sh

@@ -16,7 +16,7 @@ case "${1:-build}" in
   clang) packages="$build clang libc++-dev libc++abi-dev googletest libvterm-dev tmux" ;;
   bench) packages="$build libbenchmark-dev dateutils time emscripten chromium g++-mingw-w64-x86-64-posix wine wine64" ;;
   fuzz) packages="$build clang libclang-rt-14-dev" ;;
-  lint) packages="$build clang-tidy clang-format" ;;
+  lint) packages="$build clang-tidy clang-format clang libc++-dev libc++abi-dev" ;;
   package) packages="$build dpkg-dev lintian" ;;
   web) packages="cmake ninja-build make emscripten" ;;
   windows) packages="cmake ninja-build make g++-mingw-w64-x86-64-posix googletest wine wine64" ;;

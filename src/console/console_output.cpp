@@ -31,7 +31,11 @@ void Console::keyLabelsOff() {
 
 void Console::clearScreen() {
   if (transcribed_) keys_.clearing(screen_);
-  screen_.clear();
+  if (unseen()) {
+    screen_.moveCursor(1, 1);
+  } else {
+    screen_.clear();
+  }
 }
 
 void Console::outsideScreen() {

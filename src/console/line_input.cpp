@@ -13,6 +13,7 @@ namespace legwise {
 namespace {
 
 constexpr std::size_t kMaxLine = 255;
+constexpr int kBreakPauseMs = 300;
 
 int rowOf(int linear) {
   return linear / kColumns + 1;
@@ -197,14 +198,14 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 
 // A whole line at hand (its characters and its Enter already read, so no
 // frame would be shown between them) is taken in one step: on an unseen
-// screen as it stands, since nothing of it is shown; else the editor
+// console as it stands, since nothing of it is shown; else the editor
 // appends its characters and takes the Enter, as it would key by key, and
 // leaves the cursor as the wait for that Enter would have. Any other keys
 // go to the editor key by key.
 std::string_view Console::editLine() {
   std::string_view whole;
   if (!keys_.typedLine(kMaxLine, whole)) return editInEditor();
-  if (screen_.unseen()) return whole;
+  if (unseen()) return whole;
   LineEditor editor(screen_);
   editor.placeCursor();
   editor.append(whole);
@@ -296,7 +297,8 @@ void Console::stopAtBreak(int lineStart, std::size_t length) {
   if (!keys_.redirected()) {
     screen_.newLine();
     writeRaw("Hit any key to return to system");
-    keys_.pause(screen_);
+    // A moment for the words to be seen before a key may end the run.
+    keys_.showFor(screen_, kBreakPauseMs);
     keys_.discardTypeAhead();
     keys_.readKey(screen_);
     screen_.newLine();

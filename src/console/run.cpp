@@ -23,7 +23,7 @@ void tell(std::string_view what) {
 
 RunOutcome runOn(RunHost& host, const Program& program) {
   Console console(host);
-  console.screen().setUnseen(host.unseen());
+  console.setUnseen(host.unseen());
   const TextOut out = [&host](std::string_view bytes) { host.text(bytes); };
   RunOutcome outcome;
   std::string failure;

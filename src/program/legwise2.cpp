@@ -7,7 +7,7 @@
 
 #include "legwise/calculator/program.hpp"
 #include "legwise/console/run.hpp"
-#include "legwise/program/process_host.hpp"
+#include "legwise/hosts/process_host.hpp"
 #include "options.hpp"
 
 int main(int argc, char** argv) {

@@ -59,10 +59,8 @@ void Screen::putWrapping(std::string_view text) {
     if (cursorColumn_ > kColumns) newLine();
     const std::size_t n =
         std::min(text.size(), static_cast<std::size_t>(kColumns + 1 - cursorColumn_));
-    if (!unseen_) {
-      known_.forget(cursorRow_);
-      detail::putRun(text.data(), n, cellBytes(cursorRow_, cursorColumn_), colours);
-    }
+    known_.forget(cursorRow_);
+    detail::putRun(text.data(), n, cellBytes(cursorRow_, cursorColumn_), colours);
     cursorColumn_ += static_cast<int>(n);
     text.remove_prefix(n);
   }
@@ -85,7 +83,6 @@ void Screen::copyRow(int from, int to) {
 }
 
 void Screen::scrollUp() {
-  if (unseen_) return;
   // Row r takes row r + 1's cells unless both are the known blank already.
   for (int r = 1; r < kScrollBottom; ++r) {
     if (!(known_.has(r) && known_.has(r + 1))) copyRow(r + 1, r);
@@ -99,13 +96,11 @@ void Screen::scrollUp() {
 }
 
 void Screen::clear() {
-  if (!unseen_) {
-    const bool sameBlank = pen_ == known_.blank;
-    fillRows(rows_.data(), sameBlank ? ~known_.rows & kAllRows : kAllRows,
-             bitCast<std::uint32_t>(pen_));
-    known_.rows = kAllRows;
-    known_.blank = pen_;
-  }
+  const bool sameBlank = pen_ == known_.blank;
+  fillRows(rows_.data(), sameBlank ? ~known_.rows & kAllRows : kAllRows,
+           bitCast<std::uint32_t>(pen_));
+  known_.rows = kAllRows;
+  known_.blank = pen_;
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

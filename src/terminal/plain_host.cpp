@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "legwise/plain/plain_lines.hpp"
 #include "legwise/terminal/hosts.hpp"
-#include "legwise/vt/plain_lines.hpp"
 #include "signals.hpp"
 #include "system_calls.hpp"
 

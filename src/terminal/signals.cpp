@@ -119,7 +119,10 @@ void catchBreak() {
 
 void catchTerminalSignals() {
   for (int sig : kFatalSignals) installUnlessIgnored(sig, onFatal);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installUnlessIgnored(sig, onFatal);
+  int first = 0;
+  int last = -1;
+  sys::realTimeSignals(first, last);
+  for (int sig = first; sig <= last; ++sig) installUnlessIgnored(sig, onFatal);
   install(SIGWINCH, onWake);
   install(SIGTSTP, onSuspend);
   install(SIGCONT, onWake);

@@ -102,10 +102,6 @@ bool isPipe(int fd) {
   return ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
-bool makePipe(int fds[2]) {
-  return ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0;
-}
-
 bool windowSize(int fd, int& columns, int& rows) {
   struct winsize ws {};
   for (;;) {
@@ -173,49 +169,6 @@ bool signalGroup(int sig) {
 
 void raiseSignal(int sig) {
   ::raise(sig);
-}
-
-namespace {
-// The parent of a process: from /proc, where there is one.
-pid_t parentOf(pid_t pid) {
-  if (pid == ::getpid()) return ::getppid();
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-  const int fd = openFile(path, O_RDONLY);
-  if (fd < 0) return -1;
-  char stat[512];
-  const ssize_t n = readSome(fd, stat, sizeof stat - 1);
-  closeFile(fd);
-  if (n <= 0) return -1;
-  stat[n] = '\0';
-  // "pid (name) state ppid ...": the name may hold anything but its last ')'.
-  const char* end = std::strrchr(stat, ')');
-  int parent = -1;
-  if (end == nullptr || std::sscanf(end + 1, " %*c %d", &parent) != 1) return -1;
-  return parent;
-}
-}  // namespace
-
-bool processGroupOrphaned() {
-  const pid_t group = ::getpgrp();
-  const pid_t session = ::getsid(0);
-  pid_t p = ::getpid();
-  // Up the line of parents while they are of this group: the first one
-  // outside it says.
-  for (int depth = 0; depth < 64; ++depth) {
-    const pid_t parent = parentOf(p);
-    if (parent < 0) return false;
-    if (parent == 0) return true;
-    const pid_t parentSession = ::getsid(parent);
-    // EPERM: another session, which the system will not name.
-    if (parentSession < 0) return errno == EPERM;
-    if (parentSession != session) return true;
-    const pid_t parentGroup = ::getpgid(parent);
-    if (parentGroup < 0) return false;
-    if (parentGroup != group) return false;
-    p = parent;
-  }
-  return false;
 }
 
 void report(const char* what) {

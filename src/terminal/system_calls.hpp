@@ -1,6 +1,7 @@
 // The POSIX hosts' system calls, each wrapped once: interrupted calls are
 // retried where a retry is right, and a failure comes back as false (or -1)
-// with errno set, for the caller to report. Everything here is
+// with errno set, for the caller to report. Plain POSIX, but for the few
+// that Linux does better, each with a portable fallback, in linux.cpp. Everything here is
 // async-signal-safe except report(), localeCharset() and
 // processGroupOrphaned().
 #pragma once
@@ -61,6 +62,9 @@ bool unblock(int sig);
 // The signal to the whole process group, as the terminal's own keys send it.
 bool signalGroup(int sig);
 void raiseSignal(int sig);
+// The real-time signals, where the system has them: from `first` to
+// `last`, none where first > last.
+void realTimeSignals(int& first, int& last);
 // Whether a stop of this process's group can ever end: an orphaned group
 // (its members' parents all in the group or outside the session, as for a
 // session leader: ssh host legwise2, xterm -e) is never stopped by the

@@ -47,12 +47,6 @@ Key finalKey(char f) {
 
 }  // namespace
 
-Key characterKey(char32_t c) {
-  const int code = unicodeToCp437(c);
-  if (code < 0) return Key{KeyKind::Unmapped, 0};
-  return Key::character(static_cast<std::uint8_t>(code));
-}
-
 void KeyDecoder::push(Key k) {
   if (paste_ && k.kind != KeyKind::Char && k.kind != KeyKind::Enter &&
       k.kind != KeyKind::Unmapped) {

@@ -301,14 +301,7 @@ std::string leaveSequence(const TermCaps& caps, int terminalRows) {
   return out;
 }
 
-std::array<std::string, 3> smallTerminalLines(int columns, int rows) {
-  return {"LegWise 2 needs a terminal of at least 80x25;",
-          "this one is " + std::to_string(columns) + "x" + std::to_string(rows) + ".",
-          "Please make it larger."};
-}
-
-std::string smallTerminalNotice(int columns, int rows) {
-  const std::array<std::string, 3> lines = smallTerminalLines(columns, rows);
+std::string noticeSequence(const std::array<std::string, 3>& lines, int columns, int rows) {
   std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
   // Cut at the terminal's width, since autowrap is off.
   const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : kColumns;

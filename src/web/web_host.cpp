@@ -17,9 +17,8 @@
 #include "legwise/calculator/program.hpp"
 #include "legwise/console/key_file.hpp"
 #include "legwise/console/run.hpp"
+#include "legwise/plain/transcript.hpp"
 #include "legwise/screen/cp437.hpp"
-#include "legwise/vt/key_decoder.hpp"
-#include "legwise/vt/transcript.hpp"
 
 // The page's side; each calls a function the page gave the module.
 // clang-format off
@@ -129,9 +128,9 @@ class WebHost : public RunHost {
     lwDiscard();
   }
   void bell() override { lwBell(); }
-  void pause(const Screen& frame) override {
+  void showFor(const Screen& frame, int ms) override {
     show(frame);
-    lwPause(300);
+    lwPause(ms);
   }
   // The last screen stays on the page, and its words are said.
   int finish(const Screen& last, int /*status*/) override {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "legwise/vt/plain_lines.hpp"
+#include "legwise/plain/plain_lines.hpp"
 #include "windows_hosts.hpp"
 
 namespace legwise {

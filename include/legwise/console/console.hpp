@@ -44,6 +44,11 @@ class Console {
   const Screen& screen() const { return screen_; }
   Screen& screen() { return screen_; }
   void observeAnswers(AnswerObserver* observer) { observer_ = observer; }
+  // An unseen console keeps the screen's cursor and colours but writes no
+  // cells: where no one will ever look at them (the results stream read
+  // from a file), writing them would be most of the work. The screen then
+  // holds whatever it held; only its cursor is the form's.
+  void setUnseen(bool unseen) { unseen_ = unseen; }
 
   void setTextMode();
   void setColours(int foreground, int background, int border);
@@ -56,9 +61,9 @@ class Console {
   LEGWISE_ALWAYS_INLINE void writeText(std::string_view text, ItemEnding ending) {
     writeItem(text, ending);
   }
-  void writeNumber(float value, ItemEnding ending);  // on an unseen screen, nothing
+  void writeNumber(float value, ItemEnding ending);  // on an unseen console, nothing
   // moveCursor, then the item: how the screen form places nearly everything.
-  // On an unseen screen the place is only checked: items there are not
+  // On an unseen console the place is only checked: items there are not
   // followed, and every prompt is placed by a moveCursor of its own.
   LEGWISE_ALWAYS_INLINE void writeTextAt(int row, int column, std::string_view text,
                                          ItemEnding ending) {
@@ -104,10 +109,10 @@ class Console {
     const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
     if (row < 1 || row > lastRow || column < 1 || column > kColumns) outsideScreen();
   }
-  // Whether items need be written at all: on an unseen screen nothing reads
-  // their cells, and every prompt is placed by moveCursor, not by where
-  // the items before it ended, so an item there is not even followed.
-  bool unseen() const { return screen_.unseen(); }
+  // Whether items need be written at all: on an unseen console nothing
+  // reads their cells, and every prompt is placed by moveCursor, not by
+  // where the items before it ended, so an item there is not even followed.
+  bool unseen() const { return unseen_; }
   // An item that does not fit on the rest of the row starts a new one,
   // unless it is at column 1 already.
   LEGWISE_ALWAYS_INLINE void fitLine(std::size_t length) {
@@ -136,6 +141,7 @@ class Console {
   AnswerObserver* observer_ = nullptr;
   std::string line_;  // the last line the editor made
   bool closed_ = false;
+  bool unseen_ = false;
 };
 
 }  // namespace legwise

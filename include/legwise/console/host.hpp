@@ -1,43 +1,16 @@
-// The console's host: the keys as the line editor sees them, and the port
-// through which the console shows its frames and waits for keys. The
-// terminal (keys typed or read from a file) is one host; the tests' scripts
-// are another.
+// The console's host: the port through which the console shows its frames
+// and waits for keys. The screen host (a terminal, a console), the plain
+// lines, the web page and the tests' scripts are hosts.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "legwise/console/field.hpp"
+#include "legwise/console/key.hpp"
 #include "legwise/screen/screen.hpp"
 
 namespace legwise {
-
-enum class KeyKind : std::uint8_t {
-  Char,  // a character, code 32 to 255 of code page 437
-  Enter,
-  Backspace,
-  Left,
-  Right,
-  Home,
-  End,
-  Ins,
-  Del,
-  Esc,
-  Break,       // Ctrl+C, Ctrl+Break
-  EndOfInput,  // the redirected input has ended
-  Suspend,     // the terminal's suspend key: the host stops the program, never the console
-  Quit,        // the terminal's quit key: the host ends the program by SIGQUIT
-  Ignored,     // a key the console does not use
-  Unmapped,    // a character code page 437 lacks: the bell sounds
-};
-
-struct Key {
-  KeyKind kind = KeyKind::Ignored;
-  std::uint8_t ch = 0;
-  bool operator==(const Key&) const = default;
-  static Key character(std::uint8_t c) { return Key{KeyKind::Char, c}; }
-};
 
 // Where the console's frames go and its keys come from. Before every wait
 // for a key the console hands over the frame to show; the host shows it
@@ -72,8 +45,12 @@ class ConsoleHost {
   // Whether standard input or output is redirected: break then ends without
   // "Hit any key to return to system".
   virtual bool redirected() const { return false; }
-  // Shows the frame, then a short pause, after "Hit any key to return to system".
-  virtual void pause(const Screen& frame) { (void)frame; }
+  // Shows the frame and lets `ms` milliseconds pass with no key taken (the
+  // moment after "Hit any key to return to system").
+  virtual void showFor(const Screen& frame, int ms) {
+    (void)frame;
+    (void)ms;
+  }
   // Up to `most` plain character keys already at hand, as their bytes:
   // readKey would hand each back at once, with nothing drawn and nothing
   // waited for. The line editor takes a leading part of them in one step with

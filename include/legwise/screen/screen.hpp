@@ -52,12 +52,10 @@ class Screen {
   // Characters in the current colours from (row, column), all on that row;
   // the cursor stays where it is.
   void putRunAt(int row, int column, std::string_view text) {
-    if (unseen_) return;
     known_.forget(row);
     detail::putRun(text.data(), text.size(), cellBytes(row, column), penColours());
   }
   void setCell(int row, int column, Cell cell) {
-    if (unseen_) return;
     known_.forget(row);
     std::memcpy(&rows_[row - 1][column - 1], &cell, sizeof cell);
   }
@@ -69,11 +67,6 @@ class Screen {
   int border() const { return border_; }
   bool keyLabels() const { return keyLabels_; }
   bool cursorVisible() const { return cursorVisible_; }
-  // An unseen screen keeps its cursor and colours but no cells: where no one
-  // will ever look at them (the results stream read from a file), writing
-  // them would be most of the work. Every cell then stays as it was.
-  void setUnseen(bool unseen) { unseen_ = unseen; }
-  bool unseen() const { return unseen_; }
   CursorShape cursorShape() const { return cursorShape_; }
 
   // Colours and cursor are not range-checked here; the console checks them.
@@ -88,11 +81,8 @@ class Screen {
   LEGWISE_ALWAYS_INLINE void putText(std::string_view text) {
     // Nearly every text fits on the rest of its row.
     if (cursorColumn_ + text.size() <= kColumns + 1U) {
-      if (!unseen_) {
-        known_.forget(cursorRow_);
-        detail::putRun(text.data(), text.size(), cellBytes(cursorRow_, cursorColumn_),
-                       penColours());
-      }
+      known_.forget(cursorRow_);
+      detail::putRun(text.data(), text.size(), cellBytes(cursorRow_, cursorColumn_), penColours());
       cursorColumn_ += static_cast<int>(text.size());
     } else {
       putWrapping(text);
@@ -146,7 +136,6 @@ class Screen {
   int border_ = 0;
   bool keyLabels_ = false;
   bool cursorVisible_ = false;
-  bool unseen_ = false;
   CursorShape cursorShape_ = CursorShape::Underline;
   Cell pen_;  // a blank in the current colours
 };

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "legwise/console/run.hpp"
-#include "legwise/terminal/wiring.hpp"
+#include "legwise/hosts/wiring.hpp"
 
 namespace legwise {
 
@@ -18,6 +18,15 @@ std::unique_ptr<RunHost> makeTerminalHost(const Wiring& wiring, bool results);
 // Answers are read a line at a time with the terminal's own line editing,
 // and the transcript of the screen is written before every wait.
 std::unique_ptr<RunHost> makePlainHost();
+
+// Whether TERM names a dumb terminal, which cannot be drawn on.
+bool dumbTerminal();
+
+// The plan for this process. First, a closed standard descriptor is opened
+// on /dev/null (an empty input, an output that goes nowhere): else a pipe
+// the program makes could take its number, and the program would read its
+// own signals as keys.
+Wiring processWiring(bool plainAsked, bool results);
 
 // The host the plan names.
 std::unique_ptr<RunHost> makeHost(const Wiring& wiring, bool results);

@@ -13,10 +13,6 @@
 
 namespace legwise {
 
-// The key for a character typed as Unicode: its code page 437 character, or
-// Unmapped (the bell) where the code page has none.
-Key characterKey(char32_t c);
-
 // The terminal's own signal characters (termios VINTR, VQUIT, VSUSP), read
 // as keys at their place in the stream: the line discipline's signals would
 // overtake the keys typed before them. 0: none.

@@ -44,9 +44,8 @@ std::string cheapestMove(const TermView& view, int row, int column, const TermCa
 std::string enterSequence();
 std::string leaveSequence(const TermCaps& caps, int terminalRows);
 
-// The lines of the notice shown in place of the screen while the terminal
-// (or console) is too small, and the bytes that show it on a terminal.
-std::array<std::string, 3> smallTerminalLines(int columns, int rows);
-std::string smallTerminalNotice(int columns, int rows);
+// The bytes that show a notice of three lines in place of the screen on a
+// terminal of that size (the too-small notice).
+std::string noticeSequence(const std::array<std::string, 3>& lines, int columns, int rows);
 
 }  // namespace legwise

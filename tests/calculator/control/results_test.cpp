@@ -120,7 +120,7 @@ std::vector<std::string> resultLines(const std::string& input, std::vector<Scree
   ResultsWriter writer([&](std::string_view s) { text += s; });
   CycleState state;
   runHeadless(recorder, [&](Console& con) {
-    con.screen().setUnseen(unseen);
+    con.setUnseen(unseen);
     con.observeAnswers(&writer);
     runProgram(con, state, &writer);
   });

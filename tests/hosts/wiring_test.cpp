@@ -1,7 +1,7 @@
 // The wiring plan for every kind of standard input and output, with TERM
 // dumb or not: which host, where it draws, where its keys come from, and
 // whether the last screen is printed at the end.
-#include "legwise/terminal/wiring.hpp"
+#include "legwise/hosts/wiring.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,43 @@ TEST(Wiring, ResultsTakeStdoutInsteadOfTheLastScreen) {
 TEST(Wiring, PlainAskedIsPlainWhateverTheStreams) {
   for (const Case& c : kCases) {
     EXPECT_EQ(planWiring(c.in, c.out, c.dumb, true, false).host, Plain) << describe(c);
+  }
+}
+
+// What the Windows build tells of each standard handle: a console (its
+// mode can be read), a pipe (GetFileType says so), anything else a file: a
+// disk file, or NUL, a character device that is no console. No TERM there.
+struct WindowsFacts {
+  const char* name;
+  bool console;
+  bool pipe;
+};
+constexpr WindowsFacts kConsole{"console", true, false};
+constexpr WindowsFacts kDisk{"disk file", false, false};
+constexpr WindowsFacts kNul{"NUL", false, false};
+constexpr WindowsFacts kPipe{"pipe", false, true};
+
+TEST(Wiring, WindowsConsoleFileOrPipe) {
+  struct WindowsCase {
+    WindowsFacts in, out;
+    Wiring plan;
+  };
+  const WindowsCase cases[] = {
+      {kConsole, kConsole, {Screen, Stdout, true, false}},  // cmd, PowerShell, Terminal
+      {kDisk, kConsole, {Screen, Stdout, false, false}},    // legwise2.exe < keys.txt
+      {kPipe, kConsole, {Screen, Stdout, false, false}},    // Get-Content keys.txt | ...
+      {kNul, kConsole, {Screen, Stdout, false, false}},     // < NUL
+      {kConsole, kDisk, {Screen, Tty, true, true}},         // drawn on CONOUT$
+      {kConsole, kPipe, {Screen, Tty, true, true}},
+      {kDisk, kDisk, {Screen, None, false, true}},
+      {kPipe, kPipe, {Screen, None, false, true}},
+      {kDisk, kNul, {Screen, None, false, true}},
+  };
+  for (const WindowsCase& c : cases) {
+    const Stream in = streamOf(c.in.console, c.in.pipe);
+    const Stream out = streamOf(c.out.console, c.out.pipe);
+    EXPECT_EQ(planWiring(in, out, false, false, false), c.plan)
+        << "stdin " << c.in.name << ", stdout " << c.out.name;
   }
 }
 

@@ -5,7 +5,7 @@
 // (every line said is on the screen, or numbers with labels that are, or
 // the question of the field being read; no escape byte), and in a table of
 // the cases that shape it.
-#include "legwise/vt/transcript.hpp"
+#include "legwise/plain/transcript.hpp"
 
 #include <random>
 

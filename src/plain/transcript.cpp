@@ -1,7 +1,7 @@
 // The words of the form; see the header. A row is compared with what was
 // last said of it character by character (colours do not count); rows that
 // scrolled up are matched with where they were, so they are not said again.
-#include "legwise/vt/transcript.hpp"
+#include "legwise/plain/transcript.hpp"
 
 #include <algorithm>
 #include <array>

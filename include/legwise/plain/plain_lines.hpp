@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "legwise/console/run.hpp"
+#include "legwise/plain/transcript.hpp"
 #include "legwise/vt/key_decoder.hpp"
-#include "legwise/vt/transcript.hpp"
 
 namespace legwise {
 

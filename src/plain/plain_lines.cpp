@@ -1,5 +1,5 @@
 // The plain line host's logic; see the header.
-#include "legwise/vt/plain_lines.hpp"
+#include "legwise/plain/plain_lines.hpp"
 
 #include "legwise/screen/cp437.hpp"
 

@@ -1,5 +1,7 @@
-// The plan of descriptors; see the header.
-#include "legwise/terminal/wiring.hpp"
+// The host of this process on POSIX: the facts of its standard descriptors
+// put to the wiring plan.
+
+#include "legwise/hosts/process_host.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,27 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "legwise/program/process_host.hpp"
 #include "legwise/terminal/hosts.hpp"
 #include "system_calls.hpp"
 
 namespace legwise {
-
-Wiring planWiring(Stream in, Stream out, bool dumb, bool plainAsked, bool results) {
-  Wiring w;
-  const bool inTerminal = in == Stream::Terminal;
-  const bool outTerminal = out == Stream::Terminal;
-  if (plainAsked || (dumb && (inTerminal || outTerminal))) {
-    w.host = Wiring::Host::Plain;
-    return w;
-  }
-  const bool inTty = !dumb && inTerminal;
-  const bool outTty = !dumb && outTerminal;
-  w.draw = outTty ? Wiring::Draw::Stdout : inTty ? Wiring::Draw::Tty : Wiring::Draw::None;
-  w.keysFromTerminal = inTty;
-  w.lastScreenToStdout = !outTty && !results;
-  return w;
-}
 
 bool dumbTerminal() {
   const char* term = std::getenv("TERM");
@@ -36,9 +21,8 @@ bool dumbTerminal() {
 }
 
 namespace {
-Stream streamOf(int fd) {
-  if (sys::isTerminal(fd)) return Stream::Terminal;
-  return sys::isPipe(fd) ? Stream::Pipe : Stream::File;
+Stream streamOfDescriptor(int fd) {
+  return streamOf(sys::isTerminal(fd), sys::isPipe(fd));
 }
 }  // namespace
 
@@ -50,8 +34,8 @@ Wiring processWiring(bool plainAsked, bool results) {
       if ((p.revents & POLLNVAL) != 0) sys::openFile("/dev/null", O_RDWR);
     }
   }
-  return planWiring(streamOf(STDIN_FILENO), streamOf(STDOUT_FILENO), dumbTerminal(), plainAsked,
-                    results);
+  return planWiring(streamOfDescriptor(STDIN_FILENO), streamOfDescriptor(STDOUT_FILENO),
+                    dumbTerminal(), plainAsked, results);
 }
 
 // POSIX streams are bytes already.

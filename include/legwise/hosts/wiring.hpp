@@ -8,10 +8,11 @@
 //   terminal   file       /dev/tty      terminal         last screen to stdout
 //   file       file       none          file             last screen to stdout
 //
-// A pipe is a file here. TERM=dumb counts as no terminal: plain lines where
-// someone types at it or reads it, else the last screen as always. With
-// --plain, plain lines; with --results, the results stream to stdout
-// instead of the last screen.
+// A pipe is a file here, and a Windows console a terminal. TERM=dumb counts
+// as no terminal: plain lines where someone types at it or reads it, else
+// the last screen as always. With --plain, plain lines; with --results, the
+// results stream to stdout instead of the last screen. The same plan for
+// every platform: each one's host library only tells the facts.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +35,11 @@ struct Wiring {
 
 Wiring planWiring(Stream in, Stream out, bool dumb, bool plainAsked, bool results);
 
-// Whether TERM names a dumb terminal, which cannot be drawn on.
-bool dumbTerminal();
-
-// The plan for this process. First, a closed standard descriptor is opened
-// on /dev/null (an empty input, an output that goes nowhere): else a pipe
-// the program makes could take its number, and the program would read its
-// own signals as keys.
-Wiring processWiring(bool plainAsked, bool results);
+// What a standard stream is, from what the platform tells of it: a terminal
+// (a console on Windows), a pipe (or socket), else a file (a disk file,
+// /dev/null, NUL).
+inline Stream streamOf(bool terminal, bool pipe) {
+  return terminal ? Stream::Terminal : pipe ? Stream::Pipe : Stream::File;
+}
 
 }  // namespace legwise

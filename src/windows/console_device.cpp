@@ -1,12 +1,12 @@
-// The Windows console host, on the classic console API (conhost, Windows
-// Terminal through ConPTY, Wine): a screen buffer of its own, so that the
-// console shows again what it held once the program ends; the form written
-// as cells (code page 437 glyphs as Unicode, the PC colours as the
-// console's own attributes, which are the same numbers), only the changed
-// rectangle at a time, before every wait for a key; keys read as input
-// events, Ctrl+C among them (processed input off). Keys from a redirected
-// stdin are read as a key file; stdout is binary, so that the last screen
-// and the results are the bytes the Unix program writes.
+// The Windows console as the screen host's device, on the classic console
+// API (conhost, Windows Terminal through ConPTY, Wine): a screen buffer of
+// its own, so that the console shows again what it held once the program
+// ends; the form written as cells (code page 437 glyphs as Unicode, the PC
+// colours as the console's own attributes, which are the same numbers),
+// only the changed rectangle at a time; keys read as input events, Ctrl+C
+// among them (processed input off). A redirected stdin's blocks are read
+// for the key file; stdout is binary, so that the last screen and the
+// results are the bytes the Unix program writes.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -16,11 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "legwise/console/key_file.hpp"
-#include "legwise/program/process_host.hpp"
+#include "legwise/hosts/process_host.hpp"
+#include "legwise/hosts/screen_host.hpp"
+#include "legwise/hosts/wiring.hpp"
 #include "legwise/screen/cp437.hpp"
-#include "legwise/vt/key_decoder.hpp"
-#include "legwise/vt/renderer.hpp"
 #include "windows_hosts.hpp"
 
 namespace legwise {
@@ -76,94 +75,69 @@ bool isConsole(HANDLE h) {
   return h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, &mode) != 0;
 }
 
-class WindowsConsoleHost : public RunHost, private KeyBlockSource {
- public:
-  explicit WindowsConsoleHost(bool results);
-  ~WindowsConsoleHost() override { giveBack(); }
-  WindowsConsoleHost(const WindowsConsoleHost&) = delete;
-  WindowsConsoleHost& operator=(const WindowsConsoleHost&) = delete;
+Stream streamOfHandle(HANDLE h) {
+  return streamOf(isConsole(h),
+                  h != INVALID_HANDLE_VALUE && h != nullptr && GetFileType(h) == FILE_TYPE_PIPE);
+}
 
-  Key readKey(const Screen& frame) override {
-    return keysFromConsole_ ? nextConsoleKey(frame) : keyFile_.next(frame);
+class ConsoleDevice final : public ScreenDevice {
+ public:
+  explicit ConsoleDevice(const Wiring& wiring);
+  ~ConsoleDevice() override { giveBack(false); }
+  ConsoleDevice(const ConsoleDevice&) = delete;
+  ConsoleDevice& operator=(const ConsoleDevice&) = delete;
+
+  bool draws() const override { return drawing_; }
+  int columns() const override { return columns_; }
+  int rows() const override { return rows_; }
+  int showFrame(const Screen& frame, bool bell) override;
+  int showNotice(const std::array<std::string, 3>& lines, bool bell) override;
+  int ringBell() override {
+    MessageBeep(0xFFFFFFFF);
+    return 0;
   }
-  void discardTypeAhead() override {
-    if (keysFromConsole_) FlushConsoleInputBuffer(in_);
-  }
-  void bell() override { bellPending_ = true; }
-  bool redirected() const override { return !(keysFromConsole_ && drawing_) || noticeShown_; }
-  void pause(const Screen& frame) override {
-    draw(frame);
-    Sleep(300);
-  }
-  std::string_view typedAhead(std::size_t most) override {
-    return keysFromConsole_ ? std::string_view() : keyFile_.typedAhead(most);
-  }
-  void takeTyped(std::size_t count) override { keyFile_.takeTyped(count); }
-  bool typedLine(std::size_t most, std::string_view& line) override {
-    return !keysFromConsole_ && keyFile_.typedLine(most, line);
-  }
-  bool unseen() const override { return !drawing_ && results_; }
-  void text(std::string_view bytes) override { text_.append(bytes); }
-  int finish(const Screen& last, int status) override;
-  bool lastScreenSeen() const override { return drawing_ || !results_; }
+  Key readKey(const Screen& frame, DeviceOwner& owner) override;
+  BlockRead readBlock(char* buffer, std::size_t room, const Screen& frame,
+                      DeviceOwner& owner) override;
+  void discardTyped() override { FlushConsoleInputBuffer(in_); }
+  void waitFor(int ms) override { Sleep(static_cast<DWORD>(ms)); }
+  int writeOut(std::string_view bytes) override;
+  int giveBack(bool keysFromFile) override;
 
  private:
-  BlockRead readBlock(char* buffer, std::size_t room, const Screen& frame) override;
-  Key nextConsoleKey(const Screen& frame);
-  void measure();
-  void draw(const Screen& frame);
-  void giveBack();
-  void send(std::string_view bytes);
+  // Whether the window's size changed.
+  bool measure();
 
   HANDLE in_;
-  HANDLE out_;
   HANDLE buffer_ = INVALID_HANDLE_VALUE;
   HANDLE ownConsole_ = INVALID_HANDLE_VALUE;  // CONOUT$, where stdout is not the console
-  bool keysFromConsole_ = false;
   bool drawing_ = false;
-  bool results_;
-  bool outConsole_ = false;
-  KeyFile keyFile_{*this};
   CHAR_INFO shown_[kRows * kColumns] = {};
   bool known_ = false;
-  bool noticeShown_ = false;
-  bool bellPending_ = false;
   bool cursorKnown_ = false;
   CONSOLE_CURSOR_INFO cursor_{};
   int columns_ = kColumns;
   int rows_ = kRows;
-  int writeError_ = 0;
   bool givenBack_ = false;
-  std::string text_;
 };
 
-WindowsConsoleHost::WindowsConsoleHost(bool results)
-    : in_(GetStdHandle(STD_INPUT_HANDLE)),
-      out_(GetStdHandle(STD_OUTPUT_HANDLE)),
-      results_(results) {
-  keysFromConsole_ = isConsole(in_);
-  outConsole_ = isConsole(out_);
-  HANDLE console = out_;
-  if (!outConsole_ && keysFromConsole_) {
+ConsoleDevice::ConsoleDevice(const Wiring& wiring) : in_(GetStdHandle(STD_INPUT_HANDLE)) {
+  HANDLE console = INVALID_HANDLE_VALUE;
+  if (wiring.draw == Wiring::Draw::Stdout) {
+    console = GetStdHandle(STD_OUTPUT_HANDLE);
+  } else if (wiring.draw == Wiring::Draw::Tty) {
     // Drawn on the console, the last screen to the file.
     console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, 0, nullptr);
     ownConsole_ = console;
   }
-  drawing_ = isConsole(console);
-  if (!drawing_) {
-    keysFromConsole_ = false;
-    return;
-  }
+  if (!isConsole(console)) return;
   gOriginal = console;
   buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
-  if (buffer_ == INVALID_HANDLE_VALUE) {
-    drawing_ = false;
-    keysFromConsole_ = false;
-    return;
-  }
-  if (keysFromConsole_) {
+  if (buffer_ == INVALID_HANDLE_VALUE) return;
+  drawing_ = true;
+  if (wiring.keysFromTerminal) {
     gInput = in_;
     gInputModeSaved = GetConsoleMode(in_, &gInputMode) != 0;
     // Keys as events, Ctrl+C among them; window size changes told.
@@ -179,10 +153,9 @@ WindowsConsoleHost::WindowsConsoleHost(bool results)
 // buffer is resized only where its size changes: every resize is itself a
 // WINDOW_BUFFER_SIZE_EVENT, and answering each one with another would
 // never end.
-void WindowsConsoleHost::measure() {
+bool ConsoleDevice::measure() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  const HANDLE active = buffer_ != INVALID_HANDLE_VALUE ? buffer_ : gOriginal;
-  if (GetConsoleScreenBufferInfo(active, &info) == 0) return;
+  if (GetConsoleScreenBufferInfo(buffer_, &info) == 0) return false;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const COORD size{static_cast<SHORT>(columns < kColumns ? kColumns : columns),
@@ -190,34 +163,30 @@ void WindowsConsoleHost::measure() {
   if (size.X != info.dwSize.X || size.Y != info.dwSize.Y) {
     SetConsoleScreenBufferSize(buffer_, size);
   }
-  if (columns != columns_ || rows != rows_) known_ = false;  // drawn whole again
+  const bool changed = columns != columns_ || rows != rows_;
+  if (changed) known_ = false;  // drawn whole again
   columns_ = columns;
   rows_ = rows;
+  return changed;
 }
 
-void WindowsConsoleHost::draw(const Screen& frame) {
-  if (!drawing_) return;
-  if (bellPending_) {
-    MessageBeep(0xFFFFFFFF);
-    bellPending_ = false;
+int ConsoleDevice::showNotice(const std::array<std::string, 3>& lines, bool bell) {
+  if (bell) ringBell();
+  known_ = false;
+  DWORD written = 0;
+  const COORD origin{0, 0};
+  FillConsoleOutputCharacterW(buffer_, L' ', kColumns * kRows, origin, &written);
+  FillConsoleOutputAttribute(buffer_, 7, kColumns * kRows, origin, &written);
+  for (short r = 0; r < 3; ++r) {
+    const std::wstring w(lines[r].begin(), lines[r].end());
+    WriteConsoleOutputCharacterW(buffer_, w.c_str(), static_cast<DWORD>(w.size()), COORD{0, r},
+                                 &written);
   }
-  if (columns_ < kColumns || rows_ < kRows) {
-    if (noticeShown_) return;
-    noticeShown_ = true;
-    known_ = false;
-    const std::array<std::string, 3> lines = smallTerminalLines(columns_, rows_);
-    DWORD written = 0;
-    const COORD origin{0, 0};
-    FillConsoleOutputCharacterW(buffer_, L' ', kColumns * kRows, origin, &written);
-    FillConsoleOutputAttribute(buffer_, 7, kColumns * kRows, origin, &written);
-    for (short r = 0; r < 3; ++r) {
-      const std::wstring w(lines[r].begin(), lines[r].end());
-      WriteConsoleOutputCharacterW(buffer_, w.c_str(), static_cast<DWORD>(w.size()), COORD{0, r},
-                                   &written);
-    }
-    return;
-  }
-  noticeShown_ = false;
+  return 0;
+}
+
+int ConsoleDevice::showFrame(const Screen& frame, bool bell) {
+  if (bell) ringBell();
   CHAR_INFO next[kRows * kColumns];
   int top = kRows, bottom = -1, left = kColumns, right = -1;
   for (int r = 0; r < kRows; ++r) {
@@ -257,12 +226,13 @@ void WindowsConsoleHost::draw(const Screen& frame) {
     SetConsoleCursorPosition(
         buffer_, COORD{static_cast<SHORT>(column - 1), static_cast<SHORT>(frame.cursorRow() - 1)});
   }
+  return 0;
 }
 
-Key WindowsConsoleHost::nextConsoleKey(const Screen& frame) {
+Key ConsoleDevice::readKey(const Screen& frame, DeviceOwner& owner) {
   for (;;) {
     if (InterlockedExchange(&gBreak, 0) != 0) return Key{KeyKind::Break, 0};
-    draw(frame);
+    owner.draw(frame);
     // Keys, or a break the control handler was told of.
     if (gBreakEvent != nullptr) {
       HANDLE waits[2] = {in_, gBreakEvent};
@@ -274,7 +244,7 @@ Key WindowsConsoleHost::nextConsoleKey(const Screen& frame) {
       return Key{KeyKind::EndOfInput, 0};
     }
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      measure();
+      if (measure()) owner.redrawWhole(frame);
       continue;
     }
     if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
@@ -283,19 +253,14 @@ Key WindowsConsoleHost::nextConsoleKey(const Screen& frame) {
         k.wVirtualKeyCode == VK_MENU || k.wVirtualKeyCode == VK_CAPITAL) {
       continue;
     }
-    const Key key = keyOf(k.wVirtualKeyCode, k.uChar.UnicodeChar);
-    // While the too-small notice stands, no one sees the answer.
-    if (noticeShown_ && key.kind != KeyKind::Break) {
-      bell();
-      continue;
-    }
-    return key;
+    return keyOf(k.wVirtualKeyCode, k.uChar.UnicodeChar);
   }
 }
 
-BlockRead WindowsConsoleHost::readBlock(char* buffer, std::size_t room, const Screen& frame) {
+BlockRead ConsoleDevice::readBlock(char* buffer, std::size_t room, const Screen& frame,
+                                   DeviceOwner& owner) {
   if (InterlockedExchange(&gBreak, 0) != 0) return {BlockRead::Outcome::Break, 0};
-  draw(frame);
+  owner.draw(frame);
   DWORD n = 0;
   if (ReadFile(in_, buffer, static_cast<DWORD>(room), &n, nullptr) == 0 || n == 0) {
     return {BlockRead::Outcome::Ended, 0};
@@ -303,8 +268,16 @@ BlockRead WindowsConsoleHost::readBlock(char* buffer, std::size_t room, const Sc
   return {BlockRead::Outcome::Bytes, n};
 }
 
-void WindowsConsoleHost::giveBack() {
-  if (givenBack_) return;
+int ConsoleDevice::writeOut(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    return errno != 0 ? errno : EIO;
+  }
+  return 0;
+}
+
+int ConsoleDevice::giveBack(bool /*keysFromFile*/) {
+  if (givenBack_) return 0;
   givenBack_ = true;
   if (gInputModeSaved) SetConsoleMode(in_, gInputMode);
   gInputModeSaved = false;
@@ -319,29 +292,8 @@ void WindowsConsoleHost::giveBack() {
   SetConsoleCtrlHandler(onControl, FALSE);
   if (gBreakEvent != nullptr) CloseHandle(gBreakEvent);
   gBreakEvent = nullptr;
+  return 0;
 }
-
-void WindowsConsoleHost::send(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() && writeError_ == 0) {
-    writeError_ = errno != 0 ? errno : EIO;
-  }
-}
-
-int WindowsConsoleHost::finish(const Screen& last, int /*status*/) {
-  if (drawing_) {
-    Screen shown = last;
-    shown.setCursorVisible(false);
-    draw(shown);
-  }
-  giveBack();
-  if (!outConsole_ && !results_) send(screenText(last));
-  send(text_);
-  text_.clear();
-  if (std::fflush(stdout) != 0 && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
-  return writeError_;
-}
-
 }  // namespace
 
 void prepareStandardStreams() {
@@ -349,9 +301,14 @@ void prepareStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
 }
 
+// The facts of stdin and stdout put to the wiring plan; Windows has no
+// TERM, so no terminal is dumb.
 std::unique_ptr<RunHost> hostForThisProcess(bool plainAsked, bool results) {
-  if (plainAsked) return makeWindowsPlainHost(isConsole(GetStdHandle(STD_INPUT_HANDLE)));
-  return std::make_unique<WindowsConsoleHost>(results);
+  const Stream in = streamOfHandle(GetStdHandle(STD_INPUT_HANDLE));
+  const Stream out = streamOfHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+  const Wiring wiring = planWiring(in, out, false, plainAsked, results);
+  if (wiring.host == Wiring::Host::Plain) return makeWindowsPlainHost(in == Stream::Terminal);
+  return std::make_unique<ScreenHost>(std::make_unique<ConsoleDevice>(wiring), wiring, results);
 }
 
 }  // namespace legwise

@@ -1,0 +1,205 @@
+// The screen host's policy, once for every device, against a device double
+// that records what it was asked to show and hands out scripted keys: the
+// too-small notice and the keys refused under it, the pause after a break,
+// when a break ends at once, the text stream, the first write error.
+#include "legwise/hosts/screen_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "legwise/calculator/program.hpp"
+#include "support/headless.hpp"
+
+namespace legwise {
+namespace {
+
+// What the double was asked, in order: "frame", "frame+bell", "notice",
+// "bell", "wait 300", "out <bytes>", "give back".
+struct DeviceLog {
+  std::vector<std::string> calls;
+  std::vector<Screen> frames;
+  int columns = kColumns;
+  int rows = kRows;
+  int frameError = 0;  // errno each frame's write fails with
+  int outError = 0;
+  int growAfterKeys = -1;  // the device is 80x25 once this many keys were read
+};
+
+class DeviceDouble final : public ScreenDevice {
+ public:
+  DeviceDouble(DeviceLog& log, std::vector<Key> keys, std::string file = {}, bool draws = true)
+      : log_(log), keys_(keys.begin(), keys.end()), file_(std::move(file)), draws_(draws) {}
+
+  bool draws() const override { return draws_; }
+  int columns() const override { return log_.columns; }
+  int rows() const override { return log_.rows; }
+  int showFrame(const Screen& frame, bool bell) override {
+    log_.calls.push_back(bell ? "frame+bell" : "frame");
+    log_.frames.push_back(frame);
+    return log_.frameError;
+  }
+  int showNotice(const std::array<std::string, 3>& lines, bool bell) override {
+    log_.calls.push_back(bell ? "notice+bell" : "notice");
+    EXPECT_EQ(lines[1], "this one is " + std::to_string(log_.columns) + "x" +
+                            std::to_string(log_.rows) + ".");
+    return 0;
+  }
+  int ringBell() override {
+    log_.calls.emplace_back("bell");
+    return 0;
+  }
+  Key readKey(const Screen& frame, DeviceOwner& owner) override {
+    owner.draw(frame);
+    if (keys_.empty()) return Key{KeyKind::EndOfInput, 0};
+    const Key k = keys_.front();
+    keys_.pop_front();
+    if (--log_.growAfterKeys == 0) log_.columns = kColumns, log_.rows = kRows;
+    return k;
+  }
+  BlockRead readBlock(char* buffer, std::size_t room, const Screen& frame,
+                      DeviceOwner& owner) override {
+    owner.draw(frame);
+    if (file_.empty()) return {BlockRead::Outcome::Ended, 0};
+    const std::size_t n = std::min(room, file_.size());
+    std::memcpy(buffer, file_.data(), n);
+    file_.erase(0, n);
+    return {BlockRead::Outcome::Bytes, n};
+  }
+  void discardTyped() override { log_.calls.emplace_back("discard"); }
+  void waitFor(int ms) override { log_.calls.push_back("wait " + std::to_string(ms)); }
+  int writeOut(std::string_view bytes) override {
+    log_.calls.push_back("out " + std::string(bytes.substr(0, 12)));
+    return log_.outError;
+  }
+  int giveBack(bool /*keysFromFile*/) override {
+    log_.calls.emplace_back("give back");
+    return 0;
+  }
+
+ private:
+  DeviceLog& log_;
+  std::deque<Key> keys_;
+  std::string file_;
+  bool draws_;
+};
+
+constexpr Stream T = Stream::Terminal;
+constexpr Stream F = Stream::File;
+const Wiring kOnDevice = planWiring(T, T, false, false, false);
+const Wiring kOutputRedirected = planWiring(T, F, false, false, false);
+const Wiring kKeysFromFile = planWiring(F, T, false, false, false);
+const Wiring kNoDevice = planWiring(F, F, false, false, false);
+const Wiring kNoDeviceResults = planWiring(F, F, false, false, true);
+
+std::size_t count(const DeviceLog& log, const std::string& call) {
+  return static_cast<std::size_t>(std::count(log.calls.begin(), log.calls.end(), call));
+}
+
+TEST(ScreenHost, TooSmallShowsTheNoticeOnceAndRefusesKeysButABreak) {
+  DeviceLog log;
+  log.columns = 70;
+  ScreenHost host(
+      std::make_unique<DeviceDouble>(
+          log, std::vector<Key>{Key::character('1'), Key{KeyKind::Enter}, Key{KeyKind::Break, 0}}),
+      kOnDevice, false);
+  const Screen frame;
+  EXPECT_EQ(host.readKey(frame).kind, KeyKind::Break);
+  // Drawn once as the notice; each refused key rings alone at the next wait.
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"notice", "bell", "bell"}));
+  // Under the notice nobody reads "Hit any key to return to system".
+  EXPECT_TRUE(host.redirected());
+}
+
+TEST(ScreenHost, TheFormIsDrawnWholeOnceLargeEnoughAgain) {
+  DeviceLog log;
+  log.rows = 24;
+  log.growAfterKeys = 1;
+  ScreenHost host(std::make_unique<DeviceDouble>(
+                      log, std::vector<Key>{Key::character('1'), Key::character('2')}),
+                  kOnDevice, false);
+  const Screen frame;
+  // '1', typed under the notice, is refused; its bell comes with the frame.
+  EXPECT_EQ(host.readKey(frame), Key::character('2'));
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"notice", "frame+bell"}));
+  EXPECT_FALSE(host.redirected());
+}
+
+TEST(ScreenHost, ABreakWaitsForAKeyOnlyWhereBothSidesAreTheDevice) {
+  struct Case {
+    const char* name;
+    Wiring wiring;
+    bool draws;
+    bool redirected;
+  };
+  const Case cases[] = {
+      {"both on the device", kOnDevice, true, false},
+      {"output to a file", kOutputRedirected, true, true},
+      {"keys from a file", kKeysFromFile, true, true},
+      {"no device", kNoDevice, false, true},
+      {"the device could not be opened", kOnDevice, false, true},
+  };
+  for (const Case& c : cases) {
+    DeviceLog log;
+    ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{}, "", c.draws), c.wiring,
+                    false);
+    EXPECT_EQ(host.redirected(), c.redirected) << c.name;
+  }
+}
+
+// The whole road of a break on the device: "*Break*", the pause with the
+// frame shown, the type-ahead thrown away, any key, the end.
+TEST(ScreenHost, BreakShowsTheFrameThenPausesThenTakesAKey) {
+  DeviceLog log;
+  ScreenHost host(std::make_unique<DeviceDouble>(
+                      log, std::vector<Key>{Key{KeyKind::Break, 0}, Key::character('x')}),
+                  kOnDevice, false);
+  const RunOutcome outcome = runOn(host, calculatorProgram());
+  EXPECT_EQ(outcome.status, 0);
+  const auto pause = std::find(log.calls.begin(), log.calls.end(), "wait 300");
+  ASSERT_NE(pause, log.calls.end());
+  ASSERT_NE(pause, log.calls.begin());
+  EXPECT_EQ(*(pause - 1), "frame");
+  EXPECT_EQ(*(pause + 1), "discard");
+  const std::string shown = screenText(log.frames[log.frames.size() - 2]);
+  EXPECT_NE(shown.find("Hit any key to return to system"), std::string::npos);
+  EXPECT_EQ(log.calls.back(), "give back");
+  EXPECT_FALSE(log.frames.back().cursorVisible());  // the last frame keeps no cursor
+}
+
+TEST(ScreenHost, KeysFromAFileTheLastScreenAndTheTextStream) {
+  DeviceLog log;
+  ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{},
+                                                 "10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n", false),
+                  kNoDeviceResults, true);
+  EXPECT_TRUE(host.unseen());
+  const RunOutcome outcome = runOn(host, calculatorProgramWithResults());
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(log.frames.empty());  // nothing to draw on
+  // Given back first, then the results, which were not enough for a block.
+  ASSERT_GE(log.calls.size(), 2U);
+  EXPECT_EQ(log.calls[log.calls.size() - 2], "give back");
+  EXPECT_EQ(log.calls.back().substr(0, 4), "out ");
+  EXPECT_FALSE(host.lastScreenSeen());
+}
+
+TEST(ScreenHost, TheFirstWriteErrorIsKeptToTellAtTheEnd) {
+  DeviceLog log;
+  log.frameError = EIO;
+  ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{}), kOnDevice, false);
+  const Screen frame;
+  EXPECT_EQ(host.readKey(frame).kind, KeyKind::EndOfInput);
+  log.frameError = ENOSPC;
+  EXPECT_EQ(host.finish(frame, 1), EIO);
+  EXPECT_EQ(host.finish(frame, 1), EIO);  // finished once
+  EXPECT_EQ(count(log, "give back"), 1U);
+}
+
+}  // namespace
+}  // namespace legwise
