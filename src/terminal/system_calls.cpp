@@ -102,6 +102,11 @@ bool isPipe(int fd) {
   return ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
+bool isRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool makePipe(int fds[2]) {
   return ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0;
 }
