@@ -43,11 +43,9 @@ constexpr std::size_t kRepeatChar = 121;     // string rep
 constexpr std::size_t kRowAddress = 127;     // string vpa
 constexpr std::size_t kCursorUp = 19;        // string cuu1
 
-// How many capabilities of each kind the standard names; a header that
-// counts more is no entry.
-constexpr int kBooleanCount = 44;
-constexpr int kNumberCount = 39;
-constexpr int kStringCount = 414;
+// The largest entry of each format, which bounds some of its counts.
+constexpr int kLegacyLimit = 4096;
+constexpr int kWideLimit = 32768;
 // The names are read up to this many bytes; the rest of a longer field is
 // not skipped but read as what follows it, as ncurses reads it.
 constexpr int kNamesRead = 512;
@@ -90,12 +88,12 @@ class Cursor {
 // which the program never asks): only whether it holds together. An
 // extended header that counts nothing is no extended part.
 bool extendedPartSound(Cursor& in, bool wide) {
-  const int limit = wide ? 32768 : 4096;
+  const int limit = wide ? kWideLimit : kLegacyLimit;
   const unsigned char* header = in.here();
   if (!in.takeAll(10)) return true;
   int counts[5];
   bool any = false;
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < 5; ++i) {
     counts[i] = shortAt(header + i * 2);
     any = any || counts[i] > 0;
   }
@@ -131,14 +129,17 @@ std::optional<TerminfoEntry> parseTerminfo(const unsigned char* bytes, std::size
   const int magic = bytes[0] | (bytes[1] << 8);
   if (magic != 0432 && magic != 01036) return std::nullopt;
   const bool wide = magic == 01036;  // numbers of 32 bits, else 16
+  const int limit = wide ? kWideLimit : kLegacyLimit;
   const std::size_t numberSize = wide ? 4 : 2;
   const int namesSize = shortAt(bytes + 2);
   const int booleans = shortAt(bytes + 4);
   const int numbers = shortAt(bytes + 6);
   const int strings = shortAt(bytes + 8);
   const int tableSize = shortAt(bytes + 10);
+  // Counts past the standard's are read (and skipped) as ncurses 6.4 reads
+  // them.
   if (namesSize < 0 || booleans < 0 || numbers < 0 || strings < 0 || tableSize < 0 ||
-      booleans > kBooleanCount || numbers > kNumberCount || strings > kStringCount) {
+      strings * 2 >= limit) {
     return std::nullopt;
   }
   in.take(static_cast<std::size_t>(std::min(namesSize, kNamesRead)));
