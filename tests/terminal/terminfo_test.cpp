@@ -362,18 +362,18 @@ std::vector<Bytes> mutations(const Bytes& base, unsigned seed) {
   }
   const int values[] = {-32768, -2,  -1,  0,   1,   2,   3,    13,   14,    44,    45,   39,
                         40,     414, 415, 511, 512, 513, 4095, 4096, 16383, 16384, 32767};
-  std::vector<std::size_t> fields{0, 2, 4, 6, 8, 10};
+  std::vector<std::size_t> fields{2, 4, 6, 8, 10};
   for (std::size_t at = l.extended; at + 1 < l.end && at < l.extended + 10; at += 2) {
     fields.push_back(at);
   }
   for (std::size_t field : fields) {
     for (int v : values) {
-      Bytes b = base;
-      setShort(b, field, field == 0 ? (v & 1 ? 01036 : 0432) : v);
-      if (field == 0 && v != 1 && v != 2) continue;
-      out.push_back(b);
+      out.push_back(base);
+      setShort(out.back(), field, v);
     }
   }
+  out.push_back(base);  // the other format's magic
+  setShort(out.back(), 0, shortAt(base, 0) == 0432 ? 01036 : 0432);
   std::mt19937 random(seed);
   const auto at = [&](std::size_t from, std::size_t to) {
     return std::uniform_int_distribution<std::size_t>(from, to - 1)(random);
