@@ -12,7 +12,7 @@ if [ "${1:-}" = --list ]; then list=true; shift; fi
 build="g++ cmake ninja-build make pkg-config python3"
 case "${1:-build}" in
   build) packages="$build" ;;
-  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db locales emscripten chromium" ;;
+  test) packages="$build libgtest-dev libgmock-dev libvterm-dev tmux valgrind dpkg-dev man-db locales emscripten chromium ncurses-bin ncurses-term libncurses-dev" ;;
   clang) packages="$build clang libc++-dev libc++abi-dev googletest libvterm-dev tmux" ;;
   bench) packages="$build libbenchmark-dev dateutils time emscripten chromium g++-mingw-w64-x86-64-posix wine wine64" ;;
   fuzz) packages="$build clang libclang-rt-14-dev" ;;

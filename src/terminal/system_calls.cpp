@@ -102,6 +102,11 @@ bool isPipe(int fd) {
   return ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
+bool isRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool windowSize(int fd, int& columns, int& rows) {
   struct winsize ws {};
   for (;;) {

@@ -42,6 +42,8 @@ int openFile(const char* path, int flags);
 void closeFile(int fd);
 bool isTerminal(int fd);
 bool isPipe(int fd);
+// Whether the descriptor is a regular file (not a FIFO, device or folder).
+bool isRegularFile(int fd);
 // A pipe whose two ends are non-blocking and closed on exec.
 bool makePipe(int fds[2]);
 // The terminal's size in cells; false where it does not say.

@@ -1,11 +1,13 @@
 // The program on a terminal that misbehaves, end to end on a pty: a paste
 // whose end never comes, a signal between a key's bytes, a stop that no
 // shell can resume, a fatal signal while the terminal takes no output, a
-// terminal left non-blocking, signals blocked at exec, a Latin-1 locale.
+// terminal left non-blocking, signals blocked at exec, a Latin-1 locale,
+// terminfo entries that are a FIFO or a link to the terminal.
 // Each case would fail on a program that mishandles it; each ends with the
 // terminal's modes as they were.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +231,30 @@ TEST(HostileTerminal, ALatin1LocaleEchoesItsCharacters) {
     const std::string echoed = pty.wire().substr(mark);
     EXPECT_NE(echoed.find("\xe9\xfc"), std::string::npos) << echoed;
     EXPECT_EQ(pty.bells(), bells);
+    breakAndEnd(pty);
+  }
+  std::system(("rm -rf " + std::string(dir)).c_str());
+}
+
+// $TERMINFO's entry for TERM a FIFO (whose open waits for a writer that
+// never comes) or a link to the terminal (whose read would take the keys):
+// neither is read, the system's entry is taken, and the first frame comes.
+TEST(HostileTerminal, ATerminfoEntryThatIsNoFileHoldsNothingUp) {
+  char dir[] = "/tmp/legwise2-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string folder = std::string(dir) + "/x";
+  const std::string entry = folder + "/xterm-256color";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  for (const char* kind : {"a FIFO", "a link to /dev/tty"}) {
+    unlink(entry.c_str());
+    ASSERT_EQ(kind[2] == 'F' ? mkfifo(entry.c_str(), 0600) : symlink("/dev/tty", entry.c_str()), 0);
+    PtyOptions options;
+    options.env = {"TERMINFO=" + std::string(dir)};
+    Pty pty(options);
+    ASSERT_TRUE(pty.waitFor(kLegend)) << kind << "\n" << pty.screen();
+    pty.send("12");
+    pty.pump(100);
+    EXPECT_EQ(hourAnswer(pty), "12") << kind;
     breakAndEnd(pty);
   }
   std::system(("rm -rf " + std::string(dir)).c_str());
