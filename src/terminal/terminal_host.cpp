@@ -49,6 +49,7 @@ class TerminalHost : public RunHost, private KeyBlockSource {
   // is redirected, nor while the too-small notice stands in place of the
   // screen: a break then ends at once.
   bool redirected() const override { return !(outTty_ && keysFromTerminal_) || noticeShown_; }
+  bool keysFromFile() const override { return !keysFromTerminal_; }
   void pause(const Screen& frame) override {
     draw(frame);
     sys::pollFor(nullptr, 0, 300);

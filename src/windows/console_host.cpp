@@ -91,6 +91,7 @@ class WindowsConsoleHost : public RunHost, private KeyBlockSource {
   }
   void bell() override { bellPending_ = true; }
   bool redirected() const override { return !(keysFromConsole_ && drawing_) || noticeShown_; }
+  bool keysFromFile() const override { return !keysFromConsole_; }
   void pause(const Screen& frame) override {
     draw(frame);
     Sleep(300);

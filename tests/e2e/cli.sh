@@ -61,11 +61,53 @@ for keys in "$here"/results/*.keys; do
   if [ "$name" = ends-early ]; then
     [ "$st" = 1 ] || fail "$name: status $st"
     [ "$(cat "$work/err")" = "legwise2: Input past end of file" ] || fail "$name: stderr $(cat "$work/err")"
+  elif [ -e "$here/results/$name.err" ]; then
+    # Answers refused: each told, and the run fails.
+    [ "$st" = 1 ] || fail "$name: status $st"
+    diff "$here/results/$name.err" "$work/err" || fail "$name: stderr differs"
   else
     [ "$st" = 0 ] || fail "$name: status $st"
     [ -s "$work/err" ] && fail "$name: stderr $(cat "$work/err")"
   fi
 done
+# Refusals of every kind, told with their line numbers, with lines ending
+# in LF, in CR LF, and with no line end after the last line (where the
+# input then ends inside the Again prompt's read); the stream itself is the
+# same either way. Keys: lines apart by '/'; messages apart by '@'.
+flight='10/30/p/EST/2/6/15/a/PST'
+while IFS='|' read -r keys want; do
+  printf '%s\n' "$keys" | tr '/' '\n' > "$work/lf.keys"
+  sed 's/$/\r/' "$work/lf.keys" > "$work/crlf.keys"
+  printf '%s' "$keys" | tr '/' '\n' > "$work/nofinal.keys"
+  "$prog" --results < "$work/lf.keys" > "$work/lf.tsv" 2>/dev/null
+  for ending in lf crlf nofinal; do
+    "$prog" --results < "$work/$ending.keys" > "$work/out" 2> "$work/err"; st=$?
+    expected=$(printf '%s' "$want" | tr '@' '\n')
+    if [ "$ending" = nofinal ]; then
+      expected=$(printf '%s\nlegwise2: Input past end of file' "$expected" | sed '/^$/d')
+    fi
+    [ "$(cat "$work/err")" = "$expected" ] || fail "'$keys' ($ending): stderr '$(cat "$work/err")'"
+    want_st=1
+    [ -z "$want" ] && [ "$ending" != nofinal ] && want_st=0
+    [ "$st" = "$want_st" ] || fail "'$keys' ($ending): status $st, wanted $want_st"
+    cmp -s "$work/out" "$work/lf.tsv" || fail "'$keys' ($ending): another stream"
+  done
+done < <(sed "s#@FLIGHT@#$flight#g" <<'TABLE'
+@FLIGHT@/n|
+abc/@FLIGHT@/n|legwise2: line 1: hour 'abc' refused: Redo from start; asked again
+10/30/p/EST/1e39/2/6/15/a/PST/n|legwise2: line 5: ending day '1e39' refused: Overflow; asked again
+13/@FLIGHT@/n|legwise2: line 1: hour '13' refused: greater than 12; asked again
+10/60/30/p/EST/2/6/15/a/PST/n|legwise2: line 2: minute '60' refused: greater than 59; asked again
+10/30/am/p/EST/2/6/15/a/PST/n|legwise2: line 3: a/p 'am' refused: not a, p, A or P; asked again
+10/30/p/EST/400/2/6/15/a/PST/n|legwise2: line 5: ending day '400' refused: greater than 365; asked again
+10/30/p/XYZ/@FLIGHT@/n|legwise2: line 4: zone 'XYZ' refused: Bad Input; the form starts afresh
+10/30/p/EST/2/6/15/a/P ST/@FLIGHT@/n|legwise2: line 9: zone 'P ST' refused: Bad Input; the form starts afresh
+10/30/p/EST/a,b/2/6/15/a/PST/n|legwise2: line 5: ending day 'a,b' refused: Redo from start; asked again
+@FLIGHT@/yes/n|legwise2: line 10: Again answer 'yes' refused: not Y, y, N or n; asked again
+10/30/p/EST/1/6/15/a/PST/a,b//@FLIGHT@/n|legwise2: line 10: pause 'a,b' refused: Redo from start; asked again
+13/10/75/30/x/p/XYZ/@FLIGHT@/n|legwise2: line 1: hour '13' refused: greater than 12; asked again@legwise2: line 3: minute '75' refused: greater than 59; asked again@legwise2: line 5: a/p 'x' refused: not a, p, A or P; asked again@legwise2: line 7: zone 'XYZ' refused: Bad Input; the form starts afresh
+TABLE
+)
 # Lines ending in CR LF or in CR alone are the same lines; and a file of
 # many cycles is read in blocks, so lines fall across the blocks' edges.
 sed 's/$/\r/' "$here/results/flights.keys" > "$work/crlf.keys"

@@ -72,6 +72,9 @@ class ConsoleHost {
   // Whether standard input or output is redirected: break then ends without
   // "Hit any key to return to system".
   virtual bool redirected() const { return false; }
+  // Whether the keys come from a file or a pipe, a line of it for each line
+  // read, rather than from someone at a keyboard.
+  virtual bool keysFromFile() const { return false; }
   // Shows the frame, then a short pause, after "Hit any key to return to system".
   virtual void pause(const Screen& frame) { (void)frame; }
   // Up to `most` plain character keys already at hand, as their bytes:
