@@ -34,8 +34,10 @@ done < <(sed "s/@VERSION@/$version/" <<'TABLE'
 --bogus|2||legwise2: unrecognized option '--bogus'
 -x|2||legwise2: invalid option -- 'x'
 --help=yes|2||legwise2: option '--help' doesn't allow an argument
-legs.txt|2||legwise2: extra operand 'legs.txt'
--- -h|2||legwise2: extra operand '-h'
+legs.txt|2||legwise2: invalid start time 'legs.txt' (a time is H:MM with a or p, as 10:30p)
+-- -h|2||legwise2: invalid start time '-h' (a time is H:MM with a or p, as 10:30p)
+--plain --results|2||legwise2: --plain and --results cannot be used together
+--results --plain 10:30p EST 2 6:15a PST|2||legwise2: --plain and --results cannot be used together
 --results|1|start	end	day	dif	hrs	mins	days	dayhrs	outcome|legwise2: Input past end of file
 TABLE
 )
@@ -70,6 +72,51 @@ for keys in "$here"/results/*.keys; do
     [ -s "$work/err" ] && fail "$name: stderr $(cat "$work/err")"
   fi
 done
+# One flight as arguments: the form's answers in its order, the result in
+# its words (stdout whole: lines apart by '@'), or a usage error naming the
+# argument (stderr's first line) with nothing on stdout.
+while IFS='|' read -r args want out err; do
+  # shellcheck disable=SC2086
+  "$prog" $args < /dev/null > "$work/out" 2> "$work/err"; st=$?
+  [ "$st" = "$want" ] || fail "'$args': status $st, wanted $want"
+  [ "$(cat "$work/out")" = "$(printf '%s' "$out" | tr '@' '\n')" ] || fail "'$args': stdout '$(cat "$work/out")'"
+  [ "$(head -1 "$work/err")" = "$err" ] || fail "'$args': stderr '$(head -1 "$work/err")'"
+  if [ "$want" = 2 ]; then
+    [ "$(sed -n 2p "$work/err")" = "Try 'legwise2 --help' for more information." ] ||
+      fail "'$args': no pointer to --help"
+  fi
+done <<'TABLE'
+10:30p EST 2 6:15a PST|0|10 hours  45  minutes|
+10:30pm est 2 6:15AM pst|0|10 hours  45  minutes|
+10:30P +5 2 6:15am +8|0|10 hours  45  minutes|
+10:30p EST 3 6:15a PST|0|34 hours  45  minutes@1  days  10  hours  45  minutes|
+12:00a 0 1 12:59p 0|0|12 hours  59  minutes|
+10:30p EST 1.5 6:15p PST|0|10 hours  45  minutes|
+--results 10:30p EST 2 6:15a PST|0|start	end	day	dif	hrs	mins	days	dayhrs	outcome@10 30 p EST	6 15 a PST	2	645	10	45			later|
+--results 10:30p EST 1 10:30p EST|0|start	end	day	dif	hrs	mins	days	dayhrs	outcome@10 30 p EST	10 30 p EST	1						same|
+10:30p EST 1 6:15a PST|0|You have entered an ending time@which appears to be earlier than@the starting time.@And a second day was not requested.@Enter 2 at the Day2 prompt@if you intend that@the ending-time is to be on the following day.|
+13:30p EST 2 6:15a PST|2||legwise2: start time '13:30p' refused: hour greater than 12
+10:60p EST 2 6:15a PST|2||legwise2: start time '10:60p' refused: minute greater than 59
+10:30 EST 2 6:15a PST|2||legwise2: invalid start time '10:30' (a time is H:MM with a or p, as 10:30p)
+10:30x EST 2 6:15a PST|2||legwise2: invalid start time '10:30x' (a time is H:MM with a or p, as 10:30p)
+1030p EST 2 6:15a PST|2||legwise2: invalid start time '1030p' (a time is H:MM with a or p, as 10:30p)
+10:3p EST 2 6:15a PST|2||legwise2: invalid start time '10:3p' (a time is H:MM with a or p, as 10:30p)
+10:30p XYZ 2 6:15a PST|2||legwise2: start zone 'XYZ' refused: Bad Input
+10:30p EST 400 6:15a PST|2||legwise2: ending day '400' refused: greater than 365
+10:30p EST two 6:15a PST|2||legwise2: ending day 'two' refused: Redo from start
+10:30p EST 1e39 6:15a PST|2||legwise2: ending day '1e39' refused: Overflow
+10:30p EST 2 14:15a PST|2||legwise2: end time '14:15a' refused: hour greater than 12
+10:30p EST 2 6:15a est,|2||legwise2: end zone 'est,' refused: Redo from start
+10:30p EST 2 6:15a XYZ|2||legwise2: end zone 'XYZ' refused: Bad Input
+10:30p|2||legwise2: missing start zone after '10:30p'
+10:30p EST 2 6:15a|2||legwise2: missing end zone after '6:15a'
+10:30p EST 2 6:15a PST x|2||legwise2: extra operand 'x'
+--results 10:30p EST 2 6:15a XYZ|2||legwise2: end zone 'XYZ' refused: Bad Input
+TABLE
+# An answer that would be two lines is no answer.
+"$prog" 10:30p "$(printf 'EST\n2')" 2 6:15a PST > "$work/out" 2> "$work/err"; st=$?
+[ "$st" = 2 ] && [ ! -s "$work/out" ] || fail "a zone of two lines: status $st, stdout '$(cat "$work/out")'"
+
 # Refusals of every kind, told with their line numbers, with lines ending
 # in LF, in CR LF, and with no line end after the last line (where the
 # input then ends inside the Again prompt's read); the stream itself is the

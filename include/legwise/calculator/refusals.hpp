@@ -14,6 +14,12 @@
 
 namespace legwise {
 
+// The field as the messages name it ("hour", "zone", "ending day").
+std::string_view refusedFieldName(const Field& field);
+// Why the field did not take the answer: the console's or the form's
+// message, or what the field takes where the form says nothing.
+std::string_view refusalReason(const Field& field, Refusal why);
+
 class RefusalTeller : public RefusalObserver {
  public:
   // Each message goes to `out` whole, ending in a line feed.

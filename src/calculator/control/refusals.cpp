@@ -57,33 +57,36 @@ std::string_view takes(FormField f) {
 
 }  // namespace
 
+std::string_view refusedFieldName(const Field& field) {
+  return nameOf(formField(field));
+}
+
+std::string_view refusalReason(const Field& field, Refusal why) {
+  switch (why) {
+    case Refusal::RedoFromStart:
+      return "Redo from start";
+    case Refusal::Overflow:
+      return "Overflow";
+    case Refusal::AskedAgain:
+      return takes(formField(field));
+    case Refusal::BadInput:
+      return "Bad Input";
+  }
+  return "refused";
+}
+
 void RefusalTeller::refused(const Field& field, std::string_view line, Refusal why,
                             std::size_t lineNumber) {
   ++count_;
-  const FormField f = formField(field);
   std::string message = "legwise2: line ";
   message += std::to_string(lineNumber);
   message += ": ";
-  message += nameOf(f);
+  message += refusedFieldName(field);
   message += " '";
   message += line;
   message += "' refused: ";
-  switch (why) {
-    case Refusal::RedoFromStart:
-      message += "Redo from start; asked again";
-      break;
-    case Refusal::Overflow:
-      message += "Overflow; asked again";
-      break;
-    case Refusal::AskedAgain:
-      message += takes(f);
-      message += "; asked again";
-      break;
-    case Refusal::BadInput:
-      message += "Bad Input; the form starts afresh";
-      break;
-  }
-  message += '\n';
+  message += refusalReason(field, why);
+  message += why == Refusal::BadInput ? "; the form starts afresh\n" : "; asked again\n";
   out_(message);
 }
 
