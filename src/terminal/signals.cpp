@@ -114,15 +114,15 @@ Pending drain() {
 }
 
 void catchBreak() {
-  install(SIGINT, onWake);
+  installUnlessIgnored(SIGINT, onWake);
 }
 
 void catchTerminalSignals() {
   for (int sig : kFatalSignals) installUnlessIgnored(sig, onFatal);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installUnlessIgnored(sig, onFatal);
-  install(SIGWINCH, onWake);
-  install(SIGTSTP, onSuspend);
-  install(SIGCONT, onWake);
+  installUnlessIgnored(SIGWINCH, onWake);
+  installUnlessIgnored(SIGTSTP, onSuspend);
+  installUnlessIgnored(SIGCONT, onWake);
 }
 
 bool suspendIgnored() {

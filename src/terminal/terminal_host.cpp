@@ -246,7 +246,7 @@ Key TerminalHost::nextTerminalKey(const Screen& frame) {
     // While the too-small notice stands, no one sees the answer: a key
     // typed then is refused, but a break still ends the program.
     if (noticeShown_ && next.key.kind != KeyKind::Break && next.key.kind != KeyKind::EndOfInput) {
-      bell();
+      if (next.key.kind != KeyKind::Ignored) bell();
       continue;
     }
     return next.key;
