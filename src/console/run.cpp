@@ -34,6 +34,7 @@ RunOutcome runOn(RunHost& host, const Program& program) {
     outcome.ended = true;
     outcome.status = e.status;
     endedEarly = e.inputEnded;
+    if (e.told != nullptr) failure = e.told;
   } catch (const std::exception& e) {
     failure = e.what();
     outcome.status = kSoftwareError;

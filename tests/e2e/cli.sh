@@ -171,6 +171,43 @@ printf '%s\nn\n' "$flight" >> "$work/many.keys"
 [ "$(grep -cxF "$line" "$work/many.tsv")" = 5000 ] || fail "5,000 cycles do not give 5,000 equal lines"
 [ "$(wc -l < "$work/many.tsv")" = 5001 ] || fail "5,000 cycles give another line count"
 
+# Key files as Windows editors and PowerShell write them: no mark, a UTF-8
+# mark (passed over: the same run as without), UTF-16LE and UTF-16BE with
+# their marks (refused, naming the encoding: status 1, no answer taken),
+# each with LF and CR LF line ends, in every mode.
+printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' > "$work/none-lf.keys"
+sed 's/$/\r/' "$work/none-lf.keys" > "$work/none-crlf.keys"
+for eol in lf crlf; do
+  { printf '\xef\xbb\xbf'; cat "$work/none-$eol.keys"; } > "$work/utf8-$eol.keys"
+  { printf '\xff\xfe'; iconv -f ASCII -t UTF-16LE "$work/none-$eol.keys"; } > "$work/utf16le-$eol.keys"
+  { printf '\xfe\xff'; iconv -f ASCII -t UTF-16BE "$work/none-$eol.keys"; } > "$work/utf16be-$eol.keys"
+done
+for mode in "" --results --plain; do
+  # shellcheck disable=SC2086
+  "$prog" $mode < "$work/none-lf.keys" > "$work/want.out" 2>/dev/null
+  for enc in none utf8 utf16le utf16be; do
+    for eol in lf crlf; do
+      name="$enc-$eol ${mode:-screen}"
+      # shellcheck disable=SC2086
+      "$prog" $mode < "$work/$enc-$eol.keys" > "$work/out" 2> "$work/err"; st=$?
+      case $enc in
+        none | utf8)
+          [ "$st" = 0 ] || fail "$name: status $st"
+          [ -s "$work/err" ] && fail "$name: stderr $(cat "$work/err")"
+          cmp -s "$work/want.out" "$work/out" || fail "$name: another output"
+          ;;
+        *)
+          [ "$st" = 1 ] || fail "$name: status $st"
+          upper=$(echo "$enc" | tr a-z A-Z | sed 's/UTF16/UTF-16/')
+          [ "$(cat "$work/err")" = "legwise2: the keys are $upper text, which is not read: give them as ASCII or UTF-8" ] ||
+            fail "$name: stderr '$(cat "$work/err")'"
+          grep -qE "hours|later" "$work/out" && fail "$name: its bytes were taken as keys"
+          ;;
+      esac
+    done
+  done
+done
+
 # Without options, the program is as it always was.
 printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" | diff - "$here/road.txt" > /dev/null ||
   fail "the screen mode changed"

@@ -28,7 +28,8 @@ inline std::string_view blanks(std::size_t n) {
 
 struct ProgramExit {
   int status;
-  bool inputEnded = false;  // the input ended inside a read
+  bool inputEnded = false;     // the input ended inside a read
+  const char* told = nullptr;  // why the run ends, for stderr (without the program's name)
 };
 
 // Told of every line that readNumber or readText accepts, with the field
