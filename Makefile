@@ -1,6 +1,6 @@
 # A thin layer over the CMake presets; every target first makes sure the
 # Debian packages that it needs are there, and only those (scripts/prereqs.sh).
-.PHONY: all build profile run test test-plain test-sanitize test-windows test-clang package-windows bench fuzz lint install package web windows page-tools prereqs clean
+.PHONY: all build profile run test test-plain test-sanitize test-windows test-clang package-windows bench fuzz lint install install-strip uninstall package web windows page-tools prereqs clean
 
 WERROR ?= OFF
 
@@ -65,8 +65,16 @@ bench: prereqs-bench profile web page-tools windows
 
 PREFIX ?= /usr/local
 
+# As GNU builds have them: install (DESTDIR and PREFIX honoured),
+# install-strip (the program without its symbols) and uninstall.
 install: build
 	@DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
+
+install-strip: build
+	@DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX) --strip
+
+uninstall: build
+	@DESTDIR=$(DESTDIR) scripts/uninstall.sh build $(PREFIX)
 
 # The Debian package, from a build of its own (see CMakePresets.json), and
 # lintian's verdict on it: no error and no warning.

@@ -203,6 +203,7 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 // leaves the cursor as the wait for that Enter would have. Any other keys
 // go to the editor key by key.
 std::string_view Console::editLine() {
+  ++linesRead_;
   std::string_view whole;
   if (!keys_.typedLine(kMaxLine, whole)) return editInEditor();
   if (unseen()) return whole;
@@ -258,9 +259,15 @@ float Console::readNumber(const Field& field, std::string_view prompt, bool askM
     const NumberItem item = parseNumberLine(line);
     if (item.status == ItemStatus::Ok) {
       if (observer_ != nullptr) observer_->answered(field, line);
+      lastLine_ = line;
       return item.value;
     }
-    if (item.status == ItemStatus::Overflow) {
+    const bool overflow = item.status == ItemStatus::Overflow;
+    if (refusals_ != nullptr) {
+      refusals_->refused(field, line, overflow ? Refusal::Overflow : Refusal::RedoFromStart,
+                         linesRead_);
+    }
+    if (overflow) {
       screen_.newLine();
       writeRaw("Overflow");
     }
@@ -277,8 +284,10 @@ std::string_view Console::readText(const Field& field, std::string_view prompt, 
     TextItem item = parseTextLine(line);
     if (item.status == ItemStatus::Ok) {
       if (observer_ != nullptr) observer_->answered(field, line);
+      lastLine_ = line;
       return item.value;
     }
+    if (refusals_ != nullptr) refusals_->refused(field, line, Refusal::RedoFromStart, linesRead_);
     refuse();
   }
 }
@@ -312,7 +321,8 @@ void Console::stopAtEndOfInput(int lineStart, std::size_t length) {
   screen_.newLine();
   writeRaw("Input past end of file");
   screen_.newLine();
-  endProgram(1);
+  screen_.setCursorVisible(false);
+  throw ProgramExit{1, true};
 }
 
 }  // namespace legwise

@@ -10,7 +10,6 @@ namespace legwise {
 
 namespace {
 constexpr int kSoftwareError = 70;  // sysexits' EX_SOFTWARE
-constexpr int kEndedEarly = 1;      // endProgram's status where the input ended inside a read
 
 // "legwise2: what" on stderr, as one write.
 void tell(std::string_view what) {
@@ -27,17 +26,19 @@ RunOutcome runOn(RunHost& host, const Program& program) {
   const TextOut out = [&host](std::string_view bytes) { host.text(bytes); };
   RunOutcome outcome;
   std::string failure;
+  bool endedEarly = false;
   try {
     program(console, out);
     outcome.ended = console.closed();
   } catch (const ProgramExit& e) {
     outcome.ended = true;
     outcome.status = e.status;
+    endedEarly = e.inputEnded;
+    if (e.told != nullptr) failure = e.told;
   } catch (const std::exception& e) {
     failure = e.what();
     outcome.status = kSoftwareError;
   }
-  const bool endedEarly = outcome.ended && outcome.status == kEndedEarly;
   const int writeError = host.finish(console.screen(), outcome.status);
   if (writeError != 0) {
     tell(std::string("write error: ") + std::strerror(writeError));

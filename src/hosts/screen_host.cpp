@@ -31,9 +31,10 @@ Key ScreenHost::readKey(const Screen& frame) {
   for (;;) {
     const Key key = device_->readKey(frame, *this);
     // While the too-small notice stands, no one sees the answer: a key
-    // typed then is refused, but a break still ends the program.
+    // typed then is refused (a key the form has no use for, silently), but
+    // a break still ends the program.
     if (noticeShown_ && key.kind != KeyKind::Break && key.kind != KeyKind::EndOfInput) {
-      bell();
+      if (key.kind != KeyKind::Ignored) bell();
       continue;
     }
     return key;

@@ -1,6 +1,7 @@
 // The plain line host's logic; see the header.
 #include "legwise/plain/plain_lines.hpp"
 
+#include "legwise/console/key_file.hpp"
 #include "legwise/screen/cp437.hpp"
 
 namespace legwise {
@@ -20,14 +21,29 @@ bool PlainLines::fill() {
       breakPending_ = true;
       return true;
     }
-    if (input == Input::Bytes) {
+    if (!started_ && !takeStart(bytes, input == Input::Ended)) continue;
+    if (!bytes.empty()) {
       decoder_.feed(bytes);
       if (decoder_.hasKey()) return true;
-      continue;
     }
+    if (input == Input::Bytes) continue;
     decoder_.timeout();  // a lone Esc at the very end
     return decoder_.hasKey();
   }
+}
+
+// The first bytes are held until they tell whether a byte order mark
+// begins the keys; then they are handed on, without the mark.
+bool PlainLines::takeStart(std::string& bytes, bool ended) {
+  start_ += bytes;
+  bytes.clear();
+  const KeysStart start = keysStart(start_, ended);
+  if (start == KeysStart::Undecided) return false;
+  started_ = true;
+  if (start == KeysStart::Utf16Le || start == KeysStart::Utf16Be) refuseEncoding(start);
+  bytes = start_.substr(start == KeysStart::Utf8Mark ? kUtf8MarkLength : 0);
+  start_.clear();
+  return true;
 }
 
 Key PlainLines::readKey(const Screen& frame) {

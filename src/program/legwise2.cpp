@@ -1,33 +1,53 @@
 // legwise2: how long an interval lasts between two local clock times in
 // different time zones. Reads its options, then runs the calculator on the
-// host that what it finds on standard input and output calls for.
+// host that what it finds on standard input and output calls for, or on
+// the one flight given as arguments.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "flight_arguments.hpp"
 #include "legwise/calculator/program.hpp"
 #include "legwise/console/run.hpp"
 #include "legwise/hosts/process_host.hpp"
 #include "options.hpp"
+
+namespace {
+
+// The text on stdout: 0, or 1 where it could not be written (told).
+int print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(errno));
+  return 1;
+}
+
+int usage(const std::string& error) {
+  std::fprintf(stderr, "legwise2: %s\nTry 'legwise2 --help' for more information.\n",
+               error.c_str());
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   legwise::prepareStandardStreams();
   const legwise::Options options = legwise::parseOptions(argc, argv);
   switch (options.action) {
     case legwise::Options::Action::Help:
-    case legwise::Options::Action::Version: {
-      const bool help = options.action == legwise::Options::Action::Help;
-      std::fputs((help ? legwise::helpText() : legwise::versionText()).c_str(), stdout);
-      if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
-      std::fprintf(stderr, "legwise2: write error: %s\n", std::strerror(errno));
-      return 1;
-    }
+      return print(legwise::helpText());
+    case legwise::Options::Action::Version:
+      return print(legwise::versionText());
     case legwise::Options::Action::Usage:
-      std::fprintf(stderr, "legwise2: %s\nTry 'legwise2 --help' for more information.\n",
-                   options.error.c_str());
-      return 2;
+      return usage(options.error);
     case legwise::Options::Action::Run:
       break;
+  }
+  if (!options.operands.empty()) {
+    const legwise::FlightRun flight = legwise::runFlight(options.operands, options.results);
+    if (!flight.error.empty()) return usage(flight.error);
+    return flight.status != 0 ? flight.status : print(flight.output);
   }
   const auto host = legwise::hostForThisProcess(options.plain, options.results);
   return legwise::runOn(*host, options.results ? legwise::calculatorProgramWithResults()

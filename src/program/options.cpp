@@ -52,19 +52,29 @@ Options parseOptions(int argc, char** argv) {
       }
     }
   }
-  if (optind < argc) {
+  if (options.plain && options.results) {
     options.action = Options::Action::Usage;
-    options.error = "extra operand '" + std::string(argv[optind]) + "'";
+    options.error = "--plain and --results cannot be used together";
+    return options;
   }
+  options.operands.assign(argv + optind, argv + argc);
   return options;
 }
 
 std::string helpText() {
   return R"(Usage: legwise2 [OPTION]...
+  or:  legwise2 [--results] START_TIME START_ZONE DAY END_TIME END_ZONE
 How long an interval lasts between two local clock times in different time
 zones, the end optionally on a later day: the length of a flight. Answer
 each prompt of the 80x25 form (hour, minute, a or p, zone; the ending day;
 the end time) and press Enter.
+
+Given the answers as arguments, the form takes them in its order and the
+duration is printed in its words:
+  legwise2 10:30p EST 2 6:15a PST     prints: 10 hours  45  minutes
+A time is H:MM with a or p (am, pm, A, P too); a zone and the day (1 is
+the starting day) are what the form takes. An answer that the form refuses
+is a usage error.
 
 Options:
       --results    write one tab-separated line per result to stdout
@@ -72,7 +82,7 @@ Options:
                    outcome) instead of the last screen
       --plain      plain lines of text, no escape sequences: for screen
                    readers and dumb terminals (the default when TERM is
-                   dumb)
+                   dumb); not with --results
   -h, --help       show this help and exit
   -V, --version    show the version and exit
 
@@ -82,9 +92,12 @@ Zones: ADT AST EDT EST CDT CST MDT MST PDT PST HST, in capitals or small
 letters, or a signed number of hours.
 Keys may come from a file or pipe, one answer a line.
 
+With --results and keys from a file or pipe, each refused answer is told
+on stderr with its line number.
+
 Exit status: 0 after the answer N and after a break; 1 when the input ends
-while an answer is read, or the output cannot be written; 2 for a wrong
-command line.
+while an answer is read, when --results read a refused answer from a file,
+or when the output cannot be written; 2 for a wrong command line.
 )";
 }
 

@@ -1,10 +1,12 @@
 // The command line, by GNU conventions: -h/--help, -V/--version, --results,
-// --plain,
-// "--" before operands (of which there are none). Parsing writes nothing;
-// the caller prints what it hands back.
+// --plain (not both of these), "--" before operands. The operands, where
+// there are any, are one flight's answers (flight_arguments.hpp), judged
+// by the form itself. Parsing writes nothing; the caller prints what it
+// hands back.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace legwise {
 
@@ -12,7 +14,8 @@ struct Options {
   enum class Action { Run, Help, Version, Usage } action = Action::Run;
   bool results = false;
   bool plain = false;
-  std::string error;  // for Usage: what was wrong, without the program's name
+  std::string error;                  // for Usage: what was wrong, without the program's name
+  std::vector<std::string> operands;  // for Run: the answers given as arguments
 };
 
 Options parseOptions(int argc, char** argv);

@@ -114,7 +114,7 @@ Pending drain() {
 }
 
 void catchBreak() {
-  install(SIGINT, onWake);
+  installUnlessIgnored(SIGINT, onWake);
 }
 
 void catchTerminalSignals() {
@@ -123,9 +123,9 @@ void catchTerminalSignals() {
   int last = -1;
   sys::realTimeSignals(first, last);
   for (int sig = first; sig <= last; ++sig) installUnlessIgnored(sig, onFatal);
-  install(SIGWINCH, onWake);
-  install(SIGTSTP, onSuspend);
-  install(SIGCONT, onWake);
+  installUnlessIgnored(SIGWINCH, onWake);
+  installUnlessIgnored(SIGTSTP, onSuspend);
+  installUnlessIgnored(SIGCONT, onWake);
 }
 
 bool suspendIgnored() {

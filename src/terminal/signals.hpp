@@ -20,7 +20,8 @@ struct Pending {
 // What the pipe holds, all of it read.
 Pending drain();
 
-// Ctrl+C as a break at the wait.
+// Ctrl+C as a break at the wait (where SIGINT is not ignored: a caller
+// that ignores it, as nohup or a script's background job does, keeps it so).
 void catchBreak();
 // The signals of a host that draws on a terminal: fatal ones, the stop and
 // continue, the resize.

@@ -2,7 +2,9 @@
 // incomplete one waits in the buffer for more bytes, and a lone Esc is taken
 // as the Esc key once kEscTimeoutMs pass without more. Inside a bracketed
 // paste, characters are taken as typed, a line end is Enter and every other
-// control byte or key sequence is dropped.
+// control byte or key sequence is dropped. Outside one, a key the console
+// has no use for (F1, Up, PageUp, Tab) is still a key, Ignored: any key
+// ends the wait after a break.
 #include "legwise/vt/key_decoder.hpp"
 
 #include "legwise/screen/cp437.hpp"
@@ -52,7 +54,6 @@ void KeyDecoder::push(Key k) {
       k.kind != KeyKind::Unmapped) {
     return;
   }
-  if (k.kind == KeyKind::Ignored) return;
   keys_.push_back(k);
 }
 
@@ -121,6 +122,8 @@ void KeyDecoder::decode(bool flush) {
       push(characterKey(b));  // ASCII, or Latin-1 outside a UTF-8 locale
     } else if (b == 127 || b == 8) {
       push(Key{KeyKind::Backspace, 0});
+    } else {
+      push(Key{});  // Tab and the other control keys: no use to the line, but a key
     }
     if (step.outcome == Step::Outcome::NeedMore) break;
     afterCr_ = cr;
@@ -140,7 +143,10 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::size_t i, bool flush) {
   if (c == '[') {
     // The Linux console's function keys: ESC [ [ A to E.
     if (i + 2 < n && buffer_[i + 2] == '[') {
-      if (i + 3 < n) return dropped(4);
+      if (i + 3 < n) {
+        push(Key{});
+        return complete(4);
+      }
       if (!flush) return needMore();
       push(Key{KeyKind::Esc, 0});
       return complete(1);

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "legwise/console/console.hpp"
 #include "support/support.hpp"
 
 namespace legwise {
@@ -88,6 +89,60 @@ TEST(KeyFile, AnyBlocksAnyWayOfTakingGiveTheFilesKeys) {
     const int reads = blocks.reads;
     EXPECT_EQ(file.next(Screen{}).kind, KeyKind::EndOfInput);
     EXPECT_EQ(blocks.reads, reads);
+  }
+}
+
+// What Windows editors and PowerShell write: no mark, a UTF-8 mark, UTF-16
+// with its mark, each with LF and with CR LF. The UTF-8 mark is passed over
+// however the blocks cut it; UTF-16 ends the run with status 1 and a
+// message naming it, before any of its bytes is a key. A lone first byte
+// that only begins a mark is a key.
+TEST(KeyFile, ByteOrderMarks) {
+  auto utf16 = [](std::string_view text, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) out += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  for (const char* eol : {"\n", "\r\n"}) {
+    const std::string text = std::string("10") + eol + "EST" + eol;
+    std::vector<Key> keys = fileKeys(text);
+    keys.push_back(key(KeyKind::EndOfInput));
+    struct Case {
+      std::string bytes;
+      const char* refused;  // the encoding named, or none
+    };
+    const Case cases[] = {
+        {text, nullptr},
+        {"\xEF\xBB\xBF" + text, nullptr},
+        {utf16(text, true), "UTF-16LE"},
+        {utf16(text, false), "UTF-16BE"},
+    };
+    for (const Case& c : cases) {
+      for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes) + " seed " + std::to_string(seed));
+        Blocks blocks(c.bytes, seed);
+        KeyFile file(blocks);
+        if (c.refused == nullptr) {
+          EXPECT_EQ(readAll(file, seed), keys);
+          continue;
+        }
+        try {
+          readAll(file, seed);
+          ADD_FAILURE() << "read as keys";
+        } catch (const ProgramExit& e) {
+          EXPECT_EQ(e.status, 1);
+          ASSERT_NE(e.told, nullptr);
+          EXPECT_NE(std::string_view(e.told).find(c.refused), std::string_view::npos);
+        }
+      }
+    }
+  }
+  for (const char* lone : {"\xEF", "\xEF\xBB", "\xFF", "\xEFx\n"}) {
+    Blocks blocks(lone, 1);
+    KeyFile file(blocks);
+    std::vector<Key> keys = fileKeys(lone);
+    keys.push_back(key(KeyKind::EndOfInput));
+    EXPECT_EQ(readAll(file, 1), keys) << ::testing::PrintToString(lone);
   }
 }
 

@@ -34,8 +34,10 @@ done < <(sed "s/@VERSION@/$version/" <<'TABLE'
 --bogus|2||legwise2: unrecognized option '--bogus'
 -x|2||legwise2: invalid option -- 'x'
 --help=yes|2||legwise2: option '--help' doesn't allow an argument
-legs.txt|2||legwise2: extra operand 'legs.txt'
--- -h|2||legwise2: extra operand '-h'
+legs.txt|2||legwise2: invalid start time 'legs.txt' (a time is H:MM with a or p, as 10:30p)
+-- -h|2||legwise2: invalid start time '-h' (a time is H:MM with a or p, as 10:30p)
+--plain --results|2||legwise2: --plain and --results cannot be used together
+--results --plain 10:30p EST 2 6:15a PST|2||legwise2: --plain and --results cannot be used together
 --results|1|start	end	day	dif	hrs	mins	days	dayhrs	outcome|legwise2: Input past end of file
 TABLE
 )
@@ -61,11 +63,98 @@ for keys in "$here"/results/*.keys; do
   if [ "$name" = ends-early ]; then
     [ "$st" = 1 ] || fail "$name: status $st"
     [ "$(cat "$work/err")" = "legwise2: Input past end of file" ] || fail "$name: stderr $(cat "$work/err")"
+  elif [ -e "$here/results/$name.err" ]; then
+    # Answers refused: each told, and the run fails.
+    [ "$st" = 1 ] || fail "$name: status $st"
+    diff "$here/results/$name.err" "$work/err" || fail "$name: stderr differs"
   else
     [ "$st" = 0 ] || fail "$name: status $st"
     [ -s "$work/err" ] && fail "$name: stderr $(cat "$work/err")"
   fi
 done
+# One flight as arguments: the form's answers in its order, the result in
+# its words (stdout whole: lines apart by '@'), or a usage error naming the
+# argument (stderr's first line) with nothing on stdout.
+while IFS='|' read -r args want out err; do
+  # shellcheck disable=SC2086
+  "$prog" $args < /dev/null > "$work/out" 2> "$work/err"; st=$?
+  [ "$st" = "$want" ] || fail "'$args': status $st, wanted $want"
+  [ "$(cat "$work/out")" = "$(printf '%s' "$out" | tr '@' '\n')" ] || fail "'$args': stdout '$(cat "$work/out")'"
+  [ "$(head -1 "$work/err")" = "$err" ] || fail "'$args': stderr '$(head -1 "$work/err")'"
+  if [ "$want" = 2 ]; then
+    [ "$(sed -n 2p "$work/err")" = "Try 'legwise2 --help' for more information." ] ||
+      fail "'$args': no pointer to --help"
+  fi
+done <<'TABLE'
+10:30p EST 2 6:15a PST|0|10 hours  45  minutes|
+10:30pm est 2 6:15AM pst|0|10 hours  45  minutes|
+10:30P +5 2 6:15am +8|0|10 hours  45  minutes|
+10:30p EST 3 6:15a PST|0|34 hours  45  minutes@1  days  10  hours  45  minutes|
+12:00a 0 1 12:59p 0|0|12 hours  59  minutes|
+10:30p EST 1.5 6:15p PST|0|10 hours  45  minutes|
+--results 10:30p EST 2 6:15a PST|0|start	end	day	dif	hrs	mins	days	dayhrs	outcome@10 30 p EST	6 15 a PST	2	645	10	45			later|
+--results 10:30p EST 1 10:30p EST|0|start	end	day	dif	hrs	mins	days	dayhrs	outcome@10 30 p EST	10 30 p EST	1						same|
+10:30p EST 1 6:15a PST|0|You have entered an ending time@which appears to be earlier than@the starting time.@And a second day was not requested.@Enter 2 at the Day2 prompt@if you intend that@the ending-time is to be on the following day.|
+13:30p EST 2 6:15a PST|2||legwise2: start time '13:30p' refused: hour greater than 12
+10:60p EST 2 6:15a PST|2||legwise2: start time '10:60p' refused: minute greater than 59
+10:30 EST 2 6:15a PST|2||legwise2: invalid start time '10:30' (a time is H:MM with a or p, as 10:30p)
+10:30x EST 2 6:15a PST|2||legwise2: invalid start time '10:30x' (a time is H:MM with a or p, as 10:30p)
+1030p EST 2 6:15a PST|2||legwise2: invalid start time '1030p' (a time is H:MM with a or p, as 10:30p)
+10:3p EST 2 6:15a PST|2||legwise2: invalid start time '10:3p' (a time is H:MM with a or p, as 10:30p)
+10:30p XYZ 2 6:15a PST|2||legwise2: start zone 'XYZ' refused: Bad Input
+10:30p EST 400 6:15a PST|2||legwise2: ending day '400' refused: greater than 365
+10:30p EST two 6:15a PST|2||legwise2: ending day 'two' refused: Redo from start
+10:30p EST 1e39 6:15a PST|2||legwise2: ending day '1e39' refused: Overflow
+10:30p EST 2 14:15a PST|2||legwise2: end time '14:15a' refused: hour greater than 12
+10:30p EST 2 6:15a est,|2||legwise2: end zone 'est,' refused: Redo from start
+10:30p EST 2 6:15a XYZ|2||legwise2: end zone 'XYZ' refused: Bad Input
+10:30p|2||legwise2: missing start zone after '10:30p'
+10:30p EST 2 6:15a|2||legwise2: missing end zone after '6:15a'
+10:30p EST 2 6:15a PST x|2||legwise2: extra operand 'x'
+--results 10:30p EST 2 6:15a XYZ|2||legwise2: end zone 'XYZ' refused: Bad Input
+TABLE
+# An answer that would be two lines is no answer.
+"$prog" 10:30p "$(printf 'EST\n2')" 2 6:15a PST > "$work/out" 2> "$work/err"; st=$?
+[ "$st" = 2 ] && [ ! -s "$work/out" ] || fail "a zone of two lines: status $st, stdout '$(cat "$work/out")'"
+
+# Refusals of every kind, told with their line numbers, with lines ending
+# in LF, in CR LF, and with no line end after the last line (where the
+# input then ends inside the Again prompt's read); the stream itself is the
+# same either way. Keys: lines apart by '/'; messages apart by '@'.
+flight='10/30/p/EST/2/6/15/a/PST'
+while IFS='|' read -r keys want; do
+  printf '%s\n' "$keys" | tr '/' '\n' > "$work/lf.keys"
+  sed 's/$/\r/' "$work/lf.keys" > "$work/crlf.keys"
+  printf '%s' "$keys" | tr '/' '\n' > "$work/nofinal.keys"
+  "$prog" --results < "$work/lf.keys" > "$work/lf.tsv" 2>/dev/null
+  for ending in lf crlf nofinal; do
+    "$prog" --results < "$work/$ending.keys" > "$work/out" 2> "$work/err"; st=$?
+    expected=$(printf '%s' "$want" | tr '@' '\n')
+    if [ "$ending" = nofinal ]; then
+      expected=$(printf '%s\nlegwise2: Input past end of file' "$expected" | sed '/^$/d')
+    fi
+    [ "$(cat "$work/err")" = "$expected" ] || fail "'$keys' ($ending): stderr '$(cat "$work/err")'"
+    want_st=1
+    [ -z "$want" ] && [ "$ending" != nofinal ] && want_st=0
+    [ "$st" = "$want_st" ] || fail "'$keys' ($ending): status $st, wanted $want_st"
+    cmp -s "$work/out" "$work/lf.tsv" || fail "'$keys' ($ending): another stream"
+  done
+done < <(sed "s#@FLIGHT@#$flight#g" <<'TABLE'
+@FLIGHT@/n|
+abc/@FLIGHT@/n|legwise2: line 1: hour 'abc' refused: Redo from start; asked again
+10/30/p/EST/1e39/2/6/15/a/PST/n|legwise2: line 5: ending day '1e39' refused: Overflow; asked again
+13/@FLIGHT@/n|legwise2: line 1: hour '13' refused: greater than 12; asked again
+10/60/30/p/EST/2/6/15/a/PST/n|legwise2: line 2: minute '60' refused: greater than 59; asked again
+10/30/am/p/EST/2/6/15/a/PST/n|legwise2: line 3: a/p 'am' refused: not a, p, A or P; asked again
+10/30/p/EST/400/2/6/15/a/PST/n|legwise2: line 5: ending day '400' refused: greater than 365; asked again
+10/30/p/XYZ/@FLIGHT@/n|legwise2: line 4: zone 'XYZ' refused: Bad Input; the form starts afresh
+10/30/p/EST/2/6/15/a/P ST/@FLIGHT@/n|legwise2: line 9: zone 'P ST' refused: Bad Input; the form starts afresh
+10/30/p/EST/a,b/2/6/15/a/PST/n|legwise2: line 5: ending day 'a,b' refused: Redo from start; asked again
+@FLIGHT@/yes/n|legwise2: line 10: Again answer 'yes' refused: not Y, y, N or n; asked again
+10/30/p/EST/1/6/15/a/PST/a,b//@FLIGHT@/n|legwise2: line 10: pause 'a,b' refused: Redo from start; asked again
+13/10/75/30/x/p/XYZ/@FLIGHT@/n|legwise2: line 1: hour '13' refused: greater than 12; asked again@legwise2: line 3: minute '75' refused: greater than 59; asked again@legwise2: line 5: a/p 'x' refused: not a, p, A or P; asked again@legwise2: line 7: zone 'XYZ' refused: Bad Input; the form starts afresh
+TABLE
+)
 # Lines ending in CR LF or in CR alone are the same lines; and a file of
 # many cycles is read in blocks, so lines fall across the blocks' edges.
 sed 's/$/\r/' "$here/results/flights.keys" > "$work/crlf.keys"
@@ -81,6 +170,43 @@ printf '%s\nn\n' "$flight" >> "$work/many.keys"
 "$prog" --results < "$work/many.keys" > "$work/many.tsv" || fail "5,000 cycles: status $?"
 [ "$(grep -cxF "$line" "$work/many.tsv")" = 5000 ] || fail "5,000 cycles do not give 5,000 equal lines"
 [ "$(wc -l < "$work/many.tsv")" = 5001 ] || fail "5,000 cycles give another line count"
+
+# Key files as Windows editors and PowerShell write them: no mark, a UTF-8
+# mark (passed over: the same run as without), UTF-16LE and UTF-16BE with
+# their marks (refused, naming the encoding: status 1, no answer taken),
+# each with LF and CR LF line ends, in every mode.
+printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' > "$work/none-lf.keys"
+sed 's/$/\r/' "$work/none-lf.keys" > "$work/none-crlf.keys"
+for eol in lf crlf; do
+  { printf '\xef\xbb\xbf'; cat "$work/none-$eol.keys"; } > "$work/utf8-$eol.keys"
+  { printf '\xff\xfe'; iconv -f ASCII -t UTF-16LE "$work/none-$eol.keys"; } > "$work/utf16le-$eol.keys"
+  { printf '\xfe\xff'; iconv -f ASCII -t UTF-16BE "$work/none-$eol.keys"; } > "$work/utf16be-$eol.keys"
+done
+for mode in "" --results --plain; do
+  # shellcheck disable=SC2086
+  "$prog" $mode < "$work/none-lf.keys" > "$work/want.out" 2>/dev/null
+  for enc in none utf8 utf16le utf16be; do
+    for eol in lf crlf; do
+      name="$enc-$eol ${mode:-screen}"
+      # shellcheck disable=SC2086
+      "$prog" $mode < "$work/$enc-$eol.keys" > "$work/out" 2> "$work/err"; st=$?
+      case $enc in
+        none | utf8)
+          [ "$st" = 0 ] || fail "$name: status $st"
+          [ -s "$work/err" ] && fail "$name: stderr $(cat "$work/err")"
+          cmp -s "$work/want.out" "$work/out" || fail "$name: another output"
+          ;;
+        *)
+          [ "$st" = 1 ] || fail "$name: status $st"
+          upper=$(echo "$enc" | tr a-z A-Z | sed 's/UTF16/UTF-16/')
+          [ "$(cat "$work/err")" = "legwise2: the keys are $upper text, which is not read: give them as ASCII or UTF-8" ] ||
+            fail "$name: stderr '$(cat "$work/err")'"
+          grep -qE "hours|later" "$work/out" && fail "$name: its bytes were taken as keys"
+          ;;
+      esac
+    done
+  done
+done
 
 # Without options, the program is as it always was.
 printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" | diff - "$here/road.txt" > /dev/null ||

@@ -67,6 +67,41 @@ case "$scenario" in
     keys x
     waitExit; status 0; sameModes
     ;;
+  break-keys)
+    # After the break any key returns to the system, as a PC keyboard gives
+    # one: the keys the line has no use for too.
+    for after in F1 F5 Up Down PPage Tab x Enter; do
+      rm -f "$work/after" "$work/status"
+      newServer
+      start "$prog"
+      waitFor "usable zone entries"
+      keys C-c
+      waitFor "Hit any key to return to system"
+      sleep 0.5  # keys typed during the short pause are thrown away
+      keys "$after"
+      waitExit; status 0; sameModes
+    done
+    ;;
+  ignored-int)
+    # A SIGINT that the caller ignores (nohup, a script's background job)
+    # stays ignored: with keys typed, and with keys from a pipe that waits.
+    start "trap '' INT; $prog"
+    waitFor "usable zone entries"
+    keys 10
+    waitFor " 10"
+    kill -INT "$(pidOfProgram)"
+    sleep 0.3
+    capture; grep -qF "*Break*" "$work/pane" && fail "an ignored SIGINT broke the run"
+    keys Enter 30 Enter p Enter EST Enter 2 Enter 6 Enter 15 Enter a Enter PST Enter n Enter
+    waitExit; status 0; sameModes
+    rm -f "$work/after" "$work/status"
+    newServer
+    start "trap '' INT; { printf '10\n'; sleep 1; printf '30\np\nEST\n2\n6\n15\na\nPST\nn\n'; } | $prog"
+    waitFor " 10"
+    kill -INT "$(pidOfProgram)"
+    waitExit; status 0; sameModes
+    capture; grep -qF "10 hours  45  minutes" "$work/pane" || fail "the piped run did not reach its end"
+    ;;
   long-se)
     # A terminfo entry with a 300-byte cursor reset: the terminal is still
     # given back whole, at the end and after SIGTERM.

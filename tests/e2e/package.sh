@@ -22,6 +22,14 @@ diff "$work/out" "$here/road.txt" || fail "installed program's screen differs"
 
 DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/lw > /dev/null || fail "cmake --install"
 [ -x "$work/dest/opt/lw/bin/legwise2" ] || fail "DESTDIR and prefix not honoured"
+# install-strip's program has no symbols; uninstall leaves nothing of ours,
+# and nothing that was there before.
+DESTDIR="$work/strip" cmake --install "$build" --prefix /opt/lw --strip > /dev/null || fail "--strip"
+file "$work/strip/opt/lw/bin/legwise2" | grep -q "not stripped" && fail "install-strip kept symbols"
+mkdir -p "$work/dest/opt/lw/share/doc/other" && touch "$work/dest/opt/lw/share/doc/other/keep"
+DESTDIR="$work/dest" sh "$here/../../scripts/uninstall.sh" "$build" /opt/lw || fail "uninstall"
+left=$(cd "$work/dest" && find . -type f -o -type d -name legwise2)
+[ "$left" = "./opt/lw/share/doc/other/keep" ] || fail "uninstall left: $left"
 
 grep -q "^License: Expat" "$work/root/usr/share/doc/legwise2/copyright" || fail "copyright names no licence"
 zcat "$work/root/usr/share/doc/legwise2/changelog.gz" | head -1 | grep -q "^legwise2 (" || fail "changelog"

@@ -2,7 +2,8 @@
 # The Windows program under Wine against the Unix program: every key file
 # of the tests, through a redirected stdin, gives the same stdout (byte for
 # byte: LF line ends, the same last screen, the same --results stream) and
-# the same exit status; and the options behave alike.
+# the same exit status, key files with byte order marks among them; and
+# the options behave alike.
 #   usage: windows.sh EXE UNIX_PROGRAM
 set -u
 exe=$1
@@ -18,6 +19,12 @@ fail() { echo "FAIL: $*"; failed=1; }
 printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' > "$work/road.keys"
 printf '10\r\n30\r\np\r\nEST\r\n2\r\n6\r\n15\r\na\r\nPST\r\nn\r\n' > "$work/crlf.keys"
 printf '10\n30\n' > "$work/early.keys"
+# Key files with byte order marks: UTF-8 (passed over) and UTF-16 (refused).
+for eol in road crlf; do
+  { printf '\xef\xbb\xbf'; cat "$work/$eol.keys"; } > "$work/utf8-$eol.keys"
+  { printf '\xff\xfe'; iconv -f ASCII -t UTF-16LE "$work/$eol.keys"; } > "$work/utf16le-$eol.keys"
+  { printf '\xfe\xff'; iconv -f ASCII -t UTF-16BE "$work/$eol.keys"; } > "$work/utf16be-$eol.keys"
+done
 for keys in "$work"/*.keys "$here"/results/*.keys "$here"/plain/*.keys; do
   for mode in "" --results --plain; do
     # shellcheck disable=SC2086

@@ -32,6 +32,9 @@ TEST(KeyDecoder, Table) {
   const Key home = key(KeyKind::Home), end = key(KeyKind::End), ins = key(KeyKind::Ins),
             del = key(KeyKind::Del), left = key(KeyKind::Left), right = key(KeyKind::Right),
             esc = key(KeyKind::Esc), enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace);
+  // A key the line has no use for is a key all the same (any key ends the
+  // wait after a break).
+  const Key other = key(KeyKind::Ignored);
   const std::pair<std::string, std::vector<Key>> table[] = {
       {"a1 ~", {ch('a'), ch('1'), ch(' '), ch('~')}},
       {"\r", {enter}},
@@ -41,18 +44,18 @@ TEST(KeyDecoder, Table) {
       {"\x7f", {bs}},
       {"\b", {bs}},
       {"\x03", {key(KeyKind::Break)}},
-      {"\t\x01\x1a", {}},
+      {"\t\x01\x1a", {other, other, other}},
       {"\x1b[C\x1b[D", {right, left}},
       {"\x1bOC\x1bOD", {right, left}},
       {"\x1b[1;5C\x1b[1;2D", {right, left}},
-      {"\x1b[A\x1b[B\x1bOA", {}},
+      {"\x1b[A\x1b[B\x1bOA", {other, other, other}},
       {"\x1b[H\x1b[F\x1bOH\x1bOF", {home, end, home, end}},
       {"\x1b[1~\x1b[2~\x1b[3~\x1b[4~", {home, ins, del, end}},
-      {"\x1b[5~\x1b[6~", {}},
+      {"\x1b[5~\x1b[6~", {other, other}},
       {"\x1b[7~\x1b[8~", {home, end}},
       {"\x1b[7$\x1b[8^\x1b[3@\x1b[2^", {home, end, del, ins}},  // rxvt with modifiers
       {"\x1b[3;5~\x1b[1;3H\x1b[2;2~", {del, home, ins}},
-      {"\x1b[[A\x1b[15~\x1bOP", {}},
+      {"\x1b[[A\x1b[15~\x1bOP\x1b[24~", {other, other, other, other}},  // F1 F5 F1 F12
       {"\x1b", {esc}},
       {"\x1b\x1b", {esc, esc}},
       {"\x1bx", {esc, ch('x')}},
@@ -114,7 +117,8 @@ TEST(KeyDecoder, SignalCharactersAreKeysInOrder) {
   // byte 3 still does.
   KeyDecoder other(Charset::Utf8, SignalChars{0x18, 0, 0});
   other.feed("\x18\x03\x1a");
-  EXPECT_EQ(decodeAll(other), (std::vector<Key>{key(KeyKind::Break), key(KeyKind::Break)}));
+  EXPECT_EQ(decodeAll(other),
+            (std::vector<Key>{key(KeyKind::Break), key(KeyKind::Break), key(KeyKind::Ignored)}));
 }
 
 // A sequence that never ends is dropped as it comes, without holding it:

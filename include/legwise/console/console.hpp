@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ inline std::string_view blanks(std::size_t n) {
 
 struct ProgramExit {
   int status;
+  bool inputEnded = false;     // the input ended inside a read
+  const char* told = nullptr;  // why the run ends, for stderr (without the program's name)
 };
 
 // Told of every line that readNumber or readText accepts, with the field
@@ -35,6 +38,24 @@ class AnswerObserver {
  public:
   virtual ~AnswerObserver() = default;
   virtual void answered(const Field& field, std::string_view line) = 0;
+};
+
+// Why an answer was not taken: the console's own refusals of a line, or
+// the form's of an answer that the console read.
+enum class Refusal : std::uint8_t {
+  RedoFromStart,  // not one item: "Redo from start", asked again
+  Overflow,       // a number beyond single precision: "Overflow", asked again
+  AskedAgain,     // an item that the field does not take: asked again, no message
+  BadInput,       // a zone that no text matches: "Bad Input", the form starts afresh
+};
+
+// Told of every refused line, with its number among the lines read (1 for
+// the first): a script's view of what the form would not take.
+class RefusalObserver {
+ public:
+  virtual ~RefusalObserver() = default;
+  virtual void refused(const Field& field, std::string_view line, Refusal why,
+                       std::size_t lineNumber) = 0;
 };
 
 class Console {
@@ -49,6 +70,14 @@ class Console {
   // from a file), writing them would be most of the work. The screen then
   // holds whatever it held; only its cursor is the form's.
   void setUnseen(bool unseen) { unseen_ = unseen; }
+  void observeRefusals(RefusalObserver* observer) { refusals_ = observer; }
+  bool keysFromFile() const { return keys_.keysFromFile(); }
+  // The form does not take the answer of the last read (of this field),
+  // which it asks again or starts afresh after: before the next read, while
+  // that line stands.
+  void refuseAnswer(const Field& field, Refusal why) {
+    if (refusals_ != nullptr) refusals_->refused(field, lastLine_, why, linesRead_);
+  }
 
   void setTextMode();
   void setColours(int foreground, int background, int border);
@@ -139,7 +168,10 @@ class Console {
   ConsoleHost& keys_;
   bool transcribed_;  // the host is told of every read and clear
   AnswerObserver* observer_ = nullptr;
-  std::string line_;  // the last line the editor made
+  RefusalObserver* refusals_ = nullptr;
+  std::string line_;           // the last line the editor made
+  std::string_view lastLine_;  // the last line accepted as an item
+  std::size_t linesRead_ = 0;  // every Enter ends one
   bool closed_ = false;
   bool unseen_ = false;
 };

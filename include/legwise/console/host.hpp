@@ -45,6 +45,9 @@ class ConsoleHost {
   // Whether standard input or output is redirected: break then ends without
   // "Hit any key to return to system".
   virtual bool redirected() const { return false; }
+  // Whether the keys come from a file or a pipe, a line of it for each line
+  // read, rather than from someone at a keyboard.
+  virtual bool keysFromFile() const { return false; }
   // Shows the frame and lets `ms` milliseconds pass with no key taken (the
   // moment after "Hit any key to return to system").
   virtual void showFor(const Screen& frame, int ms) {

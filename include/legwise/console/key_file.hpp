@@ -1,7 +1,8 @@
 // Keys from a file or a pipe, for every host: the bytes are read in large
 // blocks and decoded one by one (CR, LF and CR LF each end a line; 8 and 127
 // are Backspace; 27 is the Esc key, since nothing in a file moves the
-// cursor; other control bytes are no key). When the bytes run out, the
+// cursor; other control bytes are no key; a UTF-8 byte order mark at the
+// start is passed over, and UTF-16 refused). When the bytes run out, the
 // input has ended: the console's "Input past end of file". How a block is
 // read (and what may break the wait for it) is the host's, through
 // KeyBlockSource; what is decoded from it is the same everywhere.
@@ -33,6 +34,23 @@ class FileKeyDecoder {
 
 // The keys of a whole file's bytes, the ignored bytes left out.
 std::vector<Key> fileKeys(std::string_view bytes);
+
+// What the first bytes of keys from a file say of their encoding: a byte
+// order mark, as Windows editors and PowerShell write one. A UTF-8 mark is
+// passed over (the keys after it are the same bytes); UTF-16 is refused,
+// never read as keys: its every other byte is 0.
+enum class KeysStart : std::uint8_t {
+  Bytes,      // no mark: the keys begin at once
+  Utf8Mark,   // EF BB BF: the keys begin after it
+  Utf16Le,    // FF FE
+  Utf16Be,    // FE FF
+  Undecided,  // the bytes so far begin a mark: more must come, or the end
+};
+KeysStart keysStart(std::string_view first, bool ended);
+inline constexpr std::size_t kUtf8MarkLength = 3;
+// Ends the run with status 1 and, on stderr, why keys in this encoding
+// (UTF-16LE or UTF-16BE) are not read.
+[[noreturn]] void refuseEncoding(KeysStart start);
 
 // What one wait for a block of the file gave.
 struct BlockRead {
@@ -76,6 +94,9 @@ class KeyFile {
  private:
   // Where the plain bytes next in the buffer end, looking at no more than `most`.
   std::size_t plainEnd(std::size_t most) const;
+  // The first block: a byte order mark passed over or refused, once enough
+  // bytes have come to tell. False where a break came first.
+  bool takeStart(const Screen& frame);
 
   KeyBlockSource& source_;
   FileKeyDecoder decoder_;
@@ -84,6 +105,7 @@ class KeyFile {
   std::size_t size_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
+  bool started_ = false;  // the start of the keys has been looked at
 };
 
 }  // namespace legwise

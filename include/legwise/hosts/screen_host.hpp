@@ -35,6 +35,7 @@ class ScreenHost final : public RunHost, private DeviceOwner, private KeyBlockSo
   // input is redirected, nor while the too-small notice stands in place of
   // the screen: a break then ends at once.
   bool redirected() const override { return !(outIsDevice_ && keysFromDevice_) || noticeShown_; }
+  bool keysFromFile() const override { return !keysFromDevice_; }
   void showFor(const Screen& frame, int ms) override;
   // Keys from a file may be taken in runs; from the device, one at a time.
   std::string_view typedAhead(std::size_t most) override {

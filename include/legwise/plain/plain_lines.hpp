@@ -49,6 +49,9 @@ class PlainLines : public RunHost {
   void send(std::string_view bytes);
   // Waits until a key is decoded or a break comes; false at the input's end.
   bool fill();
+  // Whether the start of the input is told (a UTF-8 byte order mark taken
+  // out of `bytes`); UTF-16 ends the run.
+  bool takeStart(std::string& bytes, bool ended);
 
   PlainTranscript transcript_;
   KeyDecoder decoder_;
@@ -60,6 +63,8 @@ class PlainLines : public RunHost {
   bool outputAtLineStart_ = true;
   bool inputEnded_ = false;
   bool breakPending_ = false;  // Ctrl+C came: the next key is the break
+  bool started_ = false;       // the input's start has been looked at
+  std::string start_;          // its first bytes, until they tell
   int writeError_ = 0;
 };
 

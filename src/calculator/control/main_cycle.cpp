@@ -54,10 +54,12 @@ CycleStep runCycle(Console& con, CycleState& state, CycleObserver* observer) {
 // Each answer is judged where it stands in its line; only the one that
 // passes is kept, "n" and "y" as "N" and "Y".
 void askAgain(Console& con, CycleState& state) {
-  std::string_view answer = " ";
-  while (answer != "Y"sv && answer != "N"sv && answer != "y"sv && answer != "n"sv) {
+  std::string_view answer;
+  for (;;) {
     con.moveCursor(11, 65);
     answer = con.readText(field(FormField::Again), "Again ", true);
+    if (answer == "Y"sv || answer == "N"sv || answer == "y"sv || answer == "n"sv) break;
+    con.refuseAnswer(field(FormField::Again), Refusal::AskedAgain);
   }
   state.againAnswer.assign(1, answer == "N"sv || answer == "n"sv ? 'N' : 'Y');
 }

@@ -1,10 +1,17 @@
 // The calculator as a host runs it; see the header.
 #include "legwise/calculator/program.hpp"
 
+#include <cstdio>
+
 #include "legwise/calculator/control.hpp"
+#include "legwise/calculator/refusals.hpp"
 #include "legwise/calculator/results.hpp"
 
 namespace legwise {
+
+namespace {
+constexpr int kAnswersRefused = 1;  // as date -f ends where a line was invalid
+}
 
 Program calculatorProgram() {
   return [](Console& console, const TextOut&) {
@@ -13,12 +20,24 @@ Program calculatorProgram() {
   };
 }
 
+// Where the keys come from a file, each refusal is told on stderr and the
+// run ends with status 1 however it ends (the answer N, a break), unless
+// it fails otherwise.
 Program calculatorProgramWithResults() {
   return [](Console& console, const TextOut& out) {
     CycleState state;
     ResultsWriter writer(out);
     console.observeAnswers(&writer);
-    runProgram(console, state, &writer);
+    RefusalTeller teller(
+        [](std::string_view message) { std::fwrite(message.data(), 1, message.size(), stderr); });
+    if (console.keysFromFile()) console.observeRefusals(&teller);
+    try {
+      runProgram(console, state, &writer);
+    } catch (ProgramExit& e) {
+      if (teller.count() > 0 && e.status == 0) e.status = kAnswersRefused;
+      throw;
+    }
+    if (teller.count() > 0) throw ProgramExit{kAnswersRefused};
   };
 }
 

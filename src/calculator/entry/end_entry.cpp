@@ -21,6 +21,7 @@ void askEndingDay(Console& con, CycleState& state) {
     con.writeNumberAt(1, 56, state.day2, ItemEnding::Stay);
     con.writeText(" is ending day", ItemEnding::NewLine);
     if (!(state.day2 > 365.0F)) return;
+    con.refuseAnswer(field(FormField::EndingDay), Refusal::AskedAgain);
     con.writeTextAt(1, 10, "day2  too great", ItemEnding::NewLine);
     con.writeTextAt(1, 12, blanks(58), ItemEnding::NewLine);
   }
@@ -48,7 +49,10 @@ CycleStep enterEndTime(Console& con, CycleState& state) {
   con.writeNumberAt(4, 24, state.hour24, ItemEnding::NewLine);
   con.writeNumberAt(4, 29, e.minute, ItemEnding::NewLine);
   state.whichEntry = "TWO";
-  if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) return CycleStep::Restart;
+  if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) {
+    con.refuseAnswer(field(FormField::EndZone), Refusal::BadInput);
+    return CycleStep::Restart;
+  }
   fields::continueAfterZone(con, state);
   return CycleStep::Continue;
 }

@@ -16,14 +16,14 @@ namespace fields {
 
 namespace {
 // A number asked at (row, column) until it is not greater than the limit;
-// it holds limit + 1 before the first question, so the question is asked.
+// the question is always asked at least once.
 float askUpTo(Console& con, int row, int column, FormField name, float limit) {
-  float value = limit + 1.0F;
-  while (value > limit) {
+  for (;;) {
     con.moveCursor(row, column);
-    value = con.readNumber(field(name), " ", false);
+    const float value = con.readNumber(field(name), " ", false);
+    if (!(value > limit)) return value;
+    con.refuseAnswer(field(name), Refusal::AskedAgain);
   }
-  return value;
 }
 }  // namespace
 
@@ -38,10 +38,12 @@ float askMinute(Console& con, int row, FormField name) {
 // Each answer is judged where it stands in its line; only the one that
 // passes is kept.
 void askMeridiem(Console& con, int row, FormField name, std::string& meridiem) {
-  std::string_view answer = " ";
-  while (answer != "a"sv && answer != "p"sv && answer != "A"sv && answer != "P"sv) {
+  std::string_view answer;
+  for (;;) {
     con.moveCursor(row, 12);
     answer = con.readText(field(name), " ", false);
+    if (answer == "a"sv || answer == "p"sv || answer == "A"sv || answer == "P"sv) break;
+    con.refuseAnswer(field(name), Refusal::AskedAgain);
   }
   meridiem.assign(1, answer == "a"sv || answer == "A"sv ? 'a' : 'p');
 }

@@ -39,7 +39,10 @@ CycleStep enterStartTime(Console& con, CycleState& state) {
   con.writeTextAt(6, 29, "min", ItemEnding::NewLine);
   con.writeNumberAt(5, 29, e.minute, ItemEnding::NewLine);
   state.whichEntry = "ONE";
-  if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) return CycleStep::Restart;
+  if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) {
+    con.refuseAnswer(field(FormField::StartZone), Refusal::BadInput);
+    return CycleStep::Restart;
+  }
   fields::continueAfterZone(con, state);
   return CycleStep::Continue;
 }
