@@ -73,7 +73,7 @@ const waitText = (p, text, ms = 10000) =>
   check(all.includes('24h 22, min 30, Grx 27') && all.includes('10 hours  45  minutes'),
         'numbers with their labels, the result whole');
   const region = await p.$eval('#said', (e) => [e.getAttribute('role'), e.getAttribute('aria-live')]);
-  check(region[0] === 'status' && region[1] === 'polite', 'a polite status region');
+  check(region[0] === 'log' && region[1] === 'polite', 'a polite log');
   const named = await p.$eval('#screen', (e) => e.getAttribute('aria-label'));
   check(Boolean(named) && (await p.$('h1')) !== null && (await p.$('#help')) !== null,
         'the form named, a heading and instructions');
@@ -191,7 +191,9 @@ const waitText = (p, text, ms = 10000) =>
   const broken = await open('#keys=%ZZ');
   const note = await broken.$eval('#message', (e) => e.textContent);
   const said = await broken.evaluate(() => (window.lwSaid || []).join('\n'));
-  check(note.length > 0 && said.includes(note), 'a broken link is told, seen and heard');
+  const alert = await broken.$eval('#message', (e) => e.getAttribute('role'));
+  check(note.length > 0 && alert === 'alert' && !said.includes(note),
+        'a broken link is told once, in an alert');
   await typeKeys(broken, '10\n');
   await waitText(broken, 'min').then(() => check(true, 'and the form still takes keys'),
                                      () => check(false, 'and the form still takes keys'));
