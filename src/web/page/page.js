@@ -167,14 +167,16 @@
   }
   function bell() {
     window.lwBells = (window.lwBells || 0) + 1;
+    if (ringLater !== null) return;  // rung when the time is up
     const wait = lastRing + BELL_GAP_MS - performance.now();
     if (wait <= 0) {
       ring();
-    } else if (ringLater === null) {
+    } else {
+      // A timer may fire a fraction of a millisecond early.
       ringLater = setTimeout(() => {
         ringLater = null;
         ring();
-      }, wait);
+      }, Math.ceil(wait) + 1);
     }
   }
   // The audio context, made after the key that asked for it has been
