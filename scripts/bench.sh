@@ -10,7 +10,7 @@ echo "== batch"
 scripts/batch_bench.sh
 echo "== web page (headless Chromium)"
 node tests/web/web_test.mjs build-web build/legwise2 --bench | grep -vE '^ok '
-node tests/web/a11y_test.mjs build-web --bench | grep -E '^1,000' 
+node tests/web/a11y_test.mjs build-web --bench | grep -E '^(1,000|long link)'
 echo "== Windows (mingw-w64, under Wine)"
 scripts/windows_bench.sh
 echo "== pieces (Google Benchmark)"

@@ -226,6 +226,7 @@ std::string_view Console::editLine() {
     takeTypedAhead(keys_, editor);
     screen_.setCursorShape(editor.insertMode() ? CursorShape::Block : CursorShape::Underline);
     screen_.setCursorVisible(true);
+    if (transcribed_) keys_.editing(editor.text(), editor.cursor());
     const Key key = keys_.readKey(screen_);
     screen_.setCursorVisible(false);
     if (key.kind == KeyKind::Break) stopAtBreak(editor.start(), editor.text().size());

@@ -173,6 +173,10 @@ std::string PlainTranscript::changes(const Screen& frame, bool ask) {
     from[r] = firstChange(last_, frame, r);
     to[r] = std::min(lastChange(last_, frame, r), limit(r));
     if (from[r] > to[r]) from[r] = 0;
+    // Where nothing is asked (the break's lines, the end), a word that
+    // changed only in part is said whole ("Hit" over "Hour").
+    while (!ask && from[r] > 1 && frame.at(r, from[r] - 1).ch != ' ') --from[r];
+    while (!ask && from[r] != 0 && to[r] < kColumns && frame.at(r, to[r] + 1).ch != ' ') ++to[r];
   }
   // Rows of numbers that changed, each number with its label; the labels'
   // cells, once said so, are not said again on their own.

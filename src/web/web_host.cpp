@@ -6,7 +6,9 @@
 // its kind, or a text (the URL's #keys=, a paste), which is read as a key
 // file is, a line ending at CR or LF. A long text is taken in chunks: the
 // page is painted and the browser given its turn every few milliseconds,
-// so that no task holds the tab for long.
+// so that no task holds the tab for long, and the bells of one chunk ring
+// once. At every wait the page is also told the field's question and the
+// line being edited, which its typing input holds for a screen reader.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include "legwise/calculator/form_fields.hpp"
 #include "legwise/calculator/program.hpp"
 #include "legwise/console/key_file.hpp"
 #include "legwise/console/run.hpp"
@@ -30,6 +33,7 @@ EM_JS(void, lwShowFrame, (const char* text, const unsigned char* attrs, int row,
 EM_JS(int, lwWaitEvent, (), {
   return Asyncify.handleSleep(function(wakeUp) { Module.lwNext(wakeUp); });
 });
+EM_JS(int, lwPending, (), { return Module.lwPending() ? 1 : 0; });
 EM_JS(int, lwTextLength, (), { return lengthBytesUTF8(Module.lwText()); });
 EM_JS(void, lwTakeText, (char* buffer, int size), {
   stringToUTF8(Module.lwTakeText(), buffer, size);
@@ -39,7 +43,12 @@ EM_JS(void, lwBell, (), { Module.lwBell(); });
 EM_JS(void, lwPause, (int ms), {
   return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
 });
-EM_JS(void, lwSay, (const char* text), { Module.lwSay(UTF8ToString(text)); });
+EM_JS(void, lwSay, (const char* text, int refusal), {
+  Module.lwSay(UTF8ToString(text), refusal !== 0);
+});
+EM_JS(void, lwField, (const char* question, const char* line, int cursor), {
+  Module.lwField(UTF8ToString(question), UTF8ToString(line), cursor);
+});
 EM_JS(void, lwAddress, (const char* keys), { Module.lwAddress(UTF8ToString(keys)); });
 // clang-format on
 
@@ -86,19 +95,28 @@ constexpr double kChunkMs = 8.0;
 class WebHost : public RunHost {
  public:
   Key readKey(const Screen& frame) override {
-    if (keys_.empty()) {
+    if (keys_.empty() && lwPending() == 0) {
+      // Nothing at hand: the user is waited for.
       show(frame);
+      ring();
       if (sayPending_) {
-        say(transcript_.next(frame));
+        // The pause after the notice of an end not later than the start
+        // follows a refusal.
+        say(transcript_.next(frame), formField(field_) == FormField::NoticePause);
         lwAddress(flight_.c_str());
         sayPending_ = false;
       }
+      tellField();
       while (keys_.empty()) take(PageEventWord{lwWaitEvent()});
       chunkStart_ = emscripten_get_now();
-    } else if (emscripten_get_now() - chunkStart_ > kChunkMs) {
-      show(frame);
-      lwPause(0);
-      chunkStart_ = emscripten_get_now();
+    } else {
+      if (emscripten_get_now() - chunkStart_ > kChunkMs) {
+        show(frame);
+        ring();
+        lwPause(0);
+        chunkStart_ = emscripten_get_now();
+      }
+      while (keys_.empty()) take(PageEventWord{lwWaitEvent()});
     }
     const Key k = keys_.front();
     keys_.pop_front();
@@ -106,20 +124,34 @@ class WebHost : public RunHost {
     return k;
   }
   bool transcribes() const override { return true; }
+  // A new flight begins where the form asks the start hour right after
+  // the Again prompt took its answer: the form, not the typed text, tells
+  // that the answer was yes.
   void reading(const Field& field, const Screen& screen) override {
     transcript_.reading(field, screen);
+    if (formField(field) == FormField::StartHour && lastEntered_ == FormField::Again) {
+      flight_.clear();
+    }
+    field_ = field;
+    asked_ = true;
+    line_ = {};
+    cursor_ = 0;
+  }
+  void editing(std::string_view line, std::size_t cursor) override {
+    line_ = line;
+    cursor_ = cursor;
   }
   // A refusal the form takes away at once is said, where the user waits to
-  // hear it; keys at hand (a link replayed) are not held up for it.
+  // hear it; keys at hand (a link replayed) are not held up for it. The
+  // title the first clear takes away is no refusal.
   void clearing(const Screen& screen) override {
-    if (keys_.empty()) say(transcript_.clearing(screen));
+    if (keys_.empty() && lwPending() == 0) say(transcript_.clearing(screen), asked_);
   }
   // Every line entered makes the keys of the flight so far, which the page
-  // keeps in its address (a new flight begins after the answer Y to Again).
+  // keeps in its address.
   void entered(const Field& field, std::string_view line, const Screen& screen) override {
     transcript_.entered(screen);
-    if (newFlight_) flight_.clear();
-    newFlight_ = field.label == "Again" && (line == "y" || line == "Y");
+    lastEntered_ = formField(field);
     flight_.append(line);
     flight_ += '\n';
   }
@@ -127,17 +159,26 @@ class WebHost : public RunHost {
     keys_.clear();
     lwDiscard();
   }
-  void bell() override { lwBell(); }
+  // Rung where the page is next painted: once for the bells of a chunk.
+  void bell() override { bellPending_ = true; }
+  // The break's two lines are said whole while they wait, and the typing
+  // input asks what they ask.
   void showFor(const Screen& frame, int ms) override {
     show(frame);
+    ring();
+    say(transcript_.last(frame), false);
+    question_ = "Hit any key to return to system";
+    lineText_.clear();
+    lwField(question_.c_str(), lineText_.c_str(), 0);
     lwPause(ms);
   }
   // The last screen stays on the page, and its words are said.
   int finish(const Screen& last, int /*status*/) override {
     show(last);
+    ring();
     // Ended to start afresh, the page has its new address already.
     if (!restarting_) {
-      say(transcript_.last(last));
+      say(transcript_.last(last), false);
       lwAddress(flight_.c_str());
     }
     return 0;
@@ -210,15 +251,39 @@ class WebHost : public RunHost {
     }
   }
 
-  void say(const std::string& text) {
-    if (!text.empty()) lwSay(text.c_str());
+  void say(const std::string& text, bool refusal) {
+    if (!text.empty()) lwSay(text.c_str(), refusal ? 1 : 0);
+  }
+
+  void ring() {
+    if (bellPending_) lwBell();
+    bellPending_ = false;
+  }
+
+  // The question in the form's words, without its blank, and the line as
+  // the screen shows it, one character for each of its bytes.
+  void tellField() {
+    question_ = PlainTranscript::question(field_);
+    if (!question_.empty() && question_.back() == ' ') question_.pop_back();
+    lineText_.clear();
+    for (const char ch : line_) {
+      appendGlyph(lineText_, static_cast<std::uint8_t>(ch), Charset::Utf8);
+    }
+    lwField(question_.c_str(), lineText_.c_str(), static_cast<int>(cursor_));
   }
 
   std::deque<Key> keys_;
   PlainTranscript transcript_{Charset::Utf8};
   bool sayPending_ = true;  // a line was entered since the page last spoke
   std::string flight_;      // the lines of the flight so far
-  bool newFlight_ = false;
+  FormField lastEntered_ = FormField::StartHour;
+  Field field_;            // the field being read
+  bool asked_ = false;     // a field has been read: a clear takes away a refusal
+  std::string_view line_;  // the line being edited, as the editor last told
+  std::size_t cursor_ = 0;
+  std::string question_;
+  std::string lineText_;
+  bool bellPending_ = false;
   bool restarting_ = false;
   double chunkStart_ = 0;
   FileKeyDecoder file_;

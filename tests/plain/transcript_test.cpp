@@ -170,6 +170,14 @@ TEST(PlainTranscript, TheCasesThatShapeIt) {
   s.putText("new line");
   s.moveCursor(1, 1);
   EXPECT_EQ(t.last(s), "new line\n");
+  // A line written over one that began with the same letters is said
+  // whole (the break's "Hit any key" over the row of "Hour").
+  s.moveCursor(6, 1);
+  s.putText("Hour");
+  EXPECT_EQ(t.last(s), "Hour\n");
+  s.moveCursor(6, 1);
+  s.putText("Hit any key to return to system");
+  EXPECT_EQ(t.last(s), "Hit any key to return to system\n");
 }
 
 }  // namespace

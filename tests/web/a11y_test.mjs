@@ -1,13 +1,19 @@
 // The web page for everyone, in Debian's Chromium through puppeteer-core:
-// by ear (the live region along the road), by touch (a phone's viewport,
-// a tap, a virtual keyboard's input events, both orientations), by
+// by ear (the live region along the road; every entry of the log that
+// stays long enough to be read, along a road with a refused zone, a
+// notice, a break and the end; the typing input's value and name), by
+// touch (a phone's viewport, a tap, a virtual keyboard's input events and
+// compositions, both orientations, the keyboard open, no zoom), by
 // keyboard alone (Tab out of the form and to "Start again"), copy with a
-// selection, links (a second one, a broken one, the address that follows
-// what is typed), the bell's flashes, and a page that needs nothing it
-// lacks. With --bench, the 1,000-flight link's time and longest task.
+// selection, Copy link, links (a second one, a broken one, the address
+// that follows what is typed, long ones), the bell's flashes, the page
+// under its own Content-Security-Policy and under one without
+// WebAssembly, and a page that needs nothing it lacks. With --bench, the
+// 1,000-flight link's and the 200 KB line's time and longest task.
 //   usage: node a11y_test.mjs PAGE_DIR [--bench]
 // Exits 77 (a skip) where Chromium or puppeteer-core is missing.
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { resolve } from 'node:path';
 
 const [pageDir, mode] = process.argv.slice(2);
@@ -39,13 +45,51 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 const road = '10\n30\np\nEST\n2\n6\n15\na\nPST\n';
 const screenText = (p) => p.$eval('#screen', (e) => e.textContent);
+// What a screen reader can hear of the log: every entry added to it that
+// is still there, unchanged, once the task that added it is over (a text
+// set and replaced in one task is never said).
+function hearing() {
+  window.lwHeard = [];
+  new MutationObserver((records) => {
+    for (const r of records) {
+      for (const n of r.type === 'characterData' ? [r.target] : r.addedNodes) {
+        const where = n.nodeType === 1 ? n : n.parentElement;
+        if (!where || !where.closest('#said')) continue;
+        const text = n.textContent;
+        setTimeout(() => {
+          if (n.isConnected && n.textContent === text && text.trim()) window.lwHeard.push(text);
+        }, 0);
+      }
+    }
+  }).observe(document, {childList: true, subtree: true, characterData: true});
+}
+// Tasks over 50 ms, as the long-task observer reports them.
+function watchingTasks() {
+  window.lwLongest = 0;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.lwLongest = Math.max(window.lwLongest, e.duration);
+  }).observe({type: 'longtask', buffered: true});
+}
 async function open(hash = '', options = {}) {
   const p = await browser.newPage();
   if (options.viewport) await p.setViewport(options.viewport);
-  await p.goto(page0 + hash);
+  await p.evaluateOnNewDocument(hearing);
+  await p.evaluateOnNewDocument(() => {
+    window.lwViolations = [];
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.lwViolations.push(e.violatedDirective);
+    });
+  });
+  if (options.before) await p.evaluateOnNewDocument(options.before, options.arg);
+  await p.goto((options.base || page0) + hash);
   await p.waitForFunction(() => document.getElementById('screen').textContent.includes('numbers ok'));
   return p;
 }
+const pressCtrlC = async (p) => {
+  await p.keyboard.down('Control');
+  await p.keyboard.press('c');
+  await p.keyboard.up('Control');
+};
 async function typeKeys(p, text) {
   for (const ch of text) {
     if (ch === '\n') await p.keyboard.press('Enter'); else await p.keyboard.type(ch);
@@ -73,10 +117,77 @@ const waitText = (p, text, ms = 10000) =>
   check(all.includes('24h 22, min 30, Grx 27') && all.includes('10 hours  45  minutes'),
         'numbers with their labels, the result whole');
   const region = await p.$eval('#said', (e) => [e.getAttribute('role'), e.getAttribute('aria-live')]);
-  check(region[0] === 'status' && region[1] === 'polite', 'a polite status region');
+  check(region[0] === 'log' && region[1] === 'polite', 'a polite log');
   const named = await p.$eval('#screen', (e) => e.getAttribute('aria-label'));
   check(Boolean(named) && (await p.$('h1')) !== null && (await p.$('#help')) !== null,
         'the form named, a heading and instructions');
+  await p.close();
+}
+
+// Every moment heard, in order, along a road with a refused zone, the
+// notice of an end not after the start, a break and the end of the run.
+{
+  const p = await open();
+  const heard = () => p.evaluate(() => window.lwHeard);
+  await typeKeys(p, '10\n30\np\nXYZ\n');
+  await typeKeys(p, '10\n30\np\nEST\n1\n10\n30\np\nEST\n');
+  await waitText(p, 'You have entered');
+  await typeKeys(p, '0\n12');
+  await pressCtrlC(p);
+  await waitText(p, 'Hit any key');
+  await sleep(100);
+  const waiting = (await heard()).at(-1);
+  await sleep(400);
+  await typeKeys(p, 'x');
+  await p.waitForFunction(() => document.getElementById('screen').hasAttribute('data-status'));
+  await sleep(100);
+  const ended = await p.evaluate(() => {
+    const note = document.getElementById('ended');
+    return [note.textContent, note.getBoundingClientRect().height > 0,
+            document.activeElement.id];
+  });
+  await p.keyboard.press('q');
+  await sleep(100);
+  const all = await heard();
+  const road = [/^This is LegWise$/, /Start time, Hour\? ?$/, /^Refused: [^]*\nBad Input$/,
+                /Start time, Hour\? ?$/, /^Refused: [^]*You have entered an ending time[^]*Enter to go on\? ?$/,
+                /Start time, Hour\? ?$/, /\*Break\*\nHit any key to return to system$/,
+                /^The run has ended\.$/, /^The run has ended\. Start again/];
+  let at = 0;
+  const missing = road.filter((want) => {
+    const found = all.findIndex((t, i) => i >= at && want.test(t));
+    if (found >= 0) at = found + 1;
+    return found < 0;
+  });
+  check(missing.length === 0, 'every moment heard, in order' +
+        (missing.length ? ` (missing ${missing[0]} in ${JSON.stringify(all)})` : ''));
+  check(/\*Break\*\nHit any key to return to system$/.test(waiting),
+        'the break\'s two lines heard whole while they wait');
+  check(ended[0] === 'The run has ended.' && ended[1] && ended[2] === 'again',
+        'the end shown beside the form, the focus on Start again');
+  await p.close();
+}
+
+// The typing input holds the answer being typed and names the question.
+{
+  const p = await open();
+  await typeKeys(p, '10\n35');
+  await p.keyboard.press('ArrowLeft');
+  await sleep(100);
+  const at = () => p.$eval('#typing', (e) => [e.value, e.selectionStart, e.getAttribute('aria-label')]);
+  const [value, cursor, name] = await at();
+  check(value === '35' && cursor === 1 && name === 'Start time, min?',
+        `the input holds the answer, its cursor and the question (${value}, ${cursor}, ${name})`);
+  await p.keyboard.down('Shift');
+  await p.keyboard.press('Tab');
+  await p.keyboard.up('Shift');
+  await p.keyboard.press('Tab');
+  const back = await at();
+  check(back[0] === '35' && back[2] === 'Start time, min?', 'and still does when Tab comes back');
+  await typeKeys(p, '\n');
+  await sleep(100);
+  const next = await at();
+  check(next[0] === '' && next[2] === 'Start time, a/p?', 'the next question empties it');
   await p.close();
 }
 
@@ -107,16 +218,88 @@ const waitText = (p, text, ms = 10000) =>
   await input(road);
   await waitText(p, '10 hours  45  minutes').then(() => check(true, 'typed by input events'),
                                                   () => check(false, 'typed by input events'));
-  for (const v of [phone, {...phone, width: 844, height: 390}]) {
+  // Turned, and with the keyboard open (the page resized to what it
+  // leaves): the form, its cursor's row and the buttons in view, unzoomed.
+  await p.focus('#typing');
+  const landscape = {...phone, width: 844, height: 390};
+  for (const [v, what, all] of [[phone, 'portrait', true], [landscape, 'landscape', true],
+                                [phone, 'portrait again', true],
+                                [{...phone, height: 420}, 'keyboard open', true],
+                                [{...landscape, height: 160}, 'keyboard open, landscape', false]]) {
     await p.setViewport(v);
     await sleep(200);
-    const r = await p.evaluate(() => {
-      const b = document.getElementById('screen').getBoundingClientRect();
-      const w = window.visualViewport.width, h = window.visualViewport.height;
-      return b.left >= 0 && b.top >= 0 && b.right <= w + 0.5 && b.bottom <= h + 0.5;
-    });
-    check(r, `the whole form visible, ${v.width}x${v.height}`);
+    const r = await p.evaluate((all) => {
+      const view = window.visualViewport;
+      const inside = (e) => {
+        const b = e.getBoundingClientRect();
+        return b.left >= -0.5 && b.top >= -0.5 && b.right <= view.width + 0.5 &&
+               b.bottom <= view.height + 0.5;
+      };
+      const buttons = !all || [...document.querySelectorAll('button')].every(inside);
+      return [inside(document.getElementById('screen')), inside(document.getElementById('typing')),
+              buttons, view.scale, document.documentElement.scrollWidth <= window.innerWidth];
+    }, all);
+    check(r[0] && r[1] && r[2], `the whole form visible, the cursor's row too, ${what}`);
+    check(r[3] === 1 && r[4], `no zoom and nothing wider than the view, ${what} (${r[3]})`);
   }
+  await p.close();
+}
+
+// Compositions, as an input method types (the browser edits the input)
+// and as a keyboard's events alone tell them: each answer composed letter
+// by letter, committed, then Enter; the flight reaches its result.
+for (const how of ['input method', 'composition events']) {
+  const p = await open();
+  const cdp = await p.createCDPSession();
+  for (const answer of road.trim().split('\n')) {
+    if (how === 'input method') {
+      for (let i = 1; i <= answer.length; i++) {
+        await cdp.send('Input.imeSetComposition',
+                       {text: answer.slice(0, i), selectionStart: i, selectionEnd: i});
+      }
+      await cdp.send('Input.insertText', {text: answer});
+    } else {
+      await p.evaluate((a) => {
+        const el = document.getElementById('typing');
+        el.dispatchEvent(new CompositionEvent('compositionstart', {data: ''}));
+        for (let i = 1; i <= a.length; i++) {
+          el.dispatchEvent(new CompositionEvent('compositionupdate', {data: a.slice(0, i)}));
+          el.dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertCompositionText',
+                                                          data: a.slice(0, i), isComposing: true}));
+          el.dispatchEvent(new InputEvent('input', {inputType: 'insertCompositionText',
+                                                    data: a.slice(0, i), isComposing: true}));
+        }
+        el.dispatchEvent(new CompositionEvent('compositionend', {data: a}));
+      }, answer);
+    }
+    await p.keyboard.press('Enter');
+  }
+  await waitText(p, '10 hours  45  minutes', 5000).then(
+      () => check(true, `a flight composed by ${how} reaches its result`),
+      () => check(false, `a flight composed by ${how} reaches its result`));
+  await p.close();
+}
+
+// An Android keyboard's other ways: a deletion, an autocorrection of the
+// word before the cursor, a composition that takes up the word typed.
+{
+  const p = await open();
+  const fire = (type, data) => p.evaluate((t, d) => {
+    document.getElementById('typing').dispatchEvent(
+        new InputEvent('beforeinput', {inputType: t, data: d, cancelable: true}));
+  }, type, data);
+  await typeKeys(p, '10\n30\np\n');
+  for (const [type, data] of [['insertText', 'E'], ['insertText', 'Z'],
+                              ['deleteContentBackward', null], ['insertText', 'SR'],
+                              ['insertReplacementText', 'EST']]) {
+    await fire(type, data);
+  }
+  await sleep(100);
+  const value = await p.$eval('#typing', (e) => e.value);
+  check(value === 'EST', `a deletion and an autocorrection make the answer (${value})`);
+  await fire('insertLineBreak', null);
+  await waitText(p, 'enter 2 if end time').then(() => check(true, 'and the zone is taken'),
+                                                () => check(false, 'and the zone is taken'));
   await p.close();
 }
 
@@ -191,7 +374,9 @@ const waitText = (p, text, ms = 10000) =>
   const broken = await open('#keys=%ZZ');
   const note = await broken.$eval('#message', (e) => e.textContent);
   const said = await broken.evaluate(() => (window.lwSaid || []).join('\n'));
-  check(note.length > 0 && said.includes(note), 'a broken link is told, seen and heard');
+  const alert = await broken.$eval('#message', (e) => e.getAttribute('role'));
+  check(note.length > 0 && alert === 'alert' && !said.includes(note),
+        'a broken link is told once, in an alert');
   await typeKeys(broken, '10\n');
   await waitText(broken, 'min').then(() => check(true, 'and the form still takes keys'),
                                      () => check(false, 'and the form still takes keys'));
@@ -208,6 +393,77 @@ const waitText = (p, text, ms = 10000) =>
   await sleep(100);
   check((await screenText(again)) === shown, 'the address opens the same screen');
   await again.close();
+  // Again answered yes however the form takes it: the address starts afresh.
+  for (const yes of [' y', 'Y ']) {
+    const q = await open();
+    await typeKeys(q, road + yes + '\n');
+    await q.waitForFunction(() => !document.getElementById('screen').textContent.includes('Again'));
+    await sleep(100);
+    const cleared = await q.evaluate(() => location.hash);
+    await typeKeys(q, '9\n');
+    await sleep(100);
+    const next = await q.evaluate(() => location.hash);
+    check(cleared === '' && next === '#keys=9%0A',
+          `after "${yes}" the address holds the new flight only (${cleared}, ${next})`);
+    await q.close();
+  }
+}
+
+// Long links: a 200 KB line replayed to its refusal, its bells rung once
+// a chunk; a 2 MB fragment refused, seen. (Their longest tasks are make
+// bench's.)
+const longLine = '1'.repeat(200000) + '\n';
+for (const [what, keys] of [['a 200 KB line', longLine], ['a 2 MB fragment', '1'.repeat(2000000)]]) {
+  const p = await browser.newPage();
+  await p.evaluateOnNewDocument(watchingTasks);
+  const start = Date.now();
+  await p.goto(page0 + '#keys=' + keys.replace(/\n/g, '%0A'));
+  await p.waitForFunction(() => document.getElementById('screen').textContent.includes('Redo') ||
+                                document.getElementById('message').textContent, {timeout: 30000});
+  const ms = Date.now() - start;
+  await sleep(100);
+  const [text, note, bells, longest] = await p.evaluate(() => [
+    document.getElementById('screen').textContent, document.getElementById('message').textContent,
+    window.lwBells || 0, window.lwLongest]);
+  if (keys === longLine) {
+    check(text.includes('Overflow') && bells < 200, `${what} replayed, ${bells} bells rung`);
+  } else {
+    check(note.includes('1 MB') && !text.includes('111'), `${what} refused with a message`);
+  }
+  if (bench) {
+    const tasks = longest > 0 ? `longest task ${longest.toFixed(0)} ms` : 'no task over 50 ms';
+    console.log(`long link, ${what}: done after ${ms} ms, ${tasks} (goal: none over 50 ms)`);
+  }
+  await p.close();
+}
+
+// Copy link: confirmed beside the button; a refused write told, seen and
+// heard, the address offered selected; no rejection left unhandled.
+for (const refused of [false, true]) {
+  const p = await open('', {before: (no) => {
+    Object.defineProperty(navigator, 'clipboard', {value: {
+      writeText: () => (no ? Promise.reject(new DOMException('denied', 'NotAllowedError'))
+                           : Promise.resolve()),
+    }});
+    window.lwUnhandled = 0;
+    window.addEventListener('unhandledrejection', () => { window.lwUnhandled += 1; });
+  }, arg: refused});
+  await p.evaluate(() => document.getElementById('share').click());
+  await sleep(200);
+  const [note, seen, offered, heard, unhandled] = await p.evaluate(() => {
+    const n = document.getElementById('shared');
+    const a = document.getElementById('address');
+    return [n.textContent, n.getBoundingClientRect().height > 0,
+            !a.hidden && a.value === location.href && a.selectionEnd - a.selectionStart === a.value.length,
+            window.lwHeard.join('\n'), window.lwUnhandled];
+  });
+  if (refused) {
+    check(/could not be copied/.test(note) && seen && offered && heard.includes(note) &&
+          unhandled === 0, 'a refused copy told, seen and heard, the address offered selected');
+  } else {
+    check(note === 'Link copied.' && seen && heard.includes(note), 'a copied link confirmed, seen');
+  }
+  await p.close();
 }
 
 // The bell: a held key rings at every key, the flash at most 3 times a second.
@@ -225,7 +481,48 @@ const waitText = (p, text, ms = 10000) =>
   check(bells === 45, `every key rings (${bells})`);
   check(flashes <= Math.ceil(seconds * 3) + 1 && flashes >= 2,
         `${flashes} flashes in ${seconds.toFixed(1)} s, at most 3 a second`);
+  const times = await p.evaluate(() => window.lwFlashTimes);
+  const gap = Math.min(...times.slice(1).map((t, i) => t - times[i]));
+  check(gap >= 350, `flashes at least 350 ms apart, a frame to spare (${gap.toFixed(0)} ms)`);
   await p.close();
+}
+
+// The page under its own Content-Security-Policy: a flight with nothing
+// refused. Served with one that forbids WebAssembly, it says what failed.
+{
+  const p = await open();
+  await typeKeys(p, road + 'n\n');
+  await p.waitForFunction(() => document.getElementById('screen').hasAttribute('data-status'));
+  const [policy, violations] = await p.evaluate(() => [
+    document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    window.lwViolations]);
+  check(/default-src 'none'/.test(policy) && /script-src 'self' 'wasm-unsafe-eval'/.test(policy) &&
+        violations.length === 0, `the page runs under its own policy (${violations})`);
+  await p.close();
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+    try {
+      const body = readFileSync(resolve(pageDir, name));
+      const type = name.endsWith('.html') ? 'text/html' : name.endsWith('.css') ? 'text/css'
+                                                                             : 'text/javascript';
+      response.writeHead(200, {'Content-Type': type,
+                               'Content-Security-Policy': "script-src 'self'"});
+      response.end(body);
+    } catch (e) {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const q = await browser.newPage();
+  await q.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+  const told = await q.waitForFunction(() => document.getElementById('message').textContent,
+                                       {timeout: 10000}).then((h) => h.jsonValue(), () => '');
+  const seen = await q.$eval('#message', (e) => e.getBoundingClientRect().height > 0);
+  check(/could not start/.test(told) && /WebAssembly/.test(told) && /legwise2 program/.test(told) &&
+        seen, 'without WebAssembly the page says what failed, and where the calculator runs');
+  await q.close();
+  server.close();
 }
 
 // Nothing missing: an icon inline, a text without JavaScript.
@@ -246,12 +543,7 @@ const waitText = (p, text, ms = 10000) =>
 {
   const flights = (road + 'y\n').repeat(999) + road + 'n\n';
   const p = await browser.newPage();
-  await p.evaluateOnNewDocument(() => {
-    window.lwLongest = 0;
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.lwLongest = Math.max(window.lwLongest, e.duration);
-    }).observe({type: 'longtask', buffered: true});
-  });
+  await p.evaluateOnNewDocument(watchingTasks);
   const start = Date.now();
   await p.goto(page0 + '#keys=' + encodeURIComponent(flights));
   await p.waitForFunction(() => document.getElementById('screen').getAttribute('data-status'),

@@ -205,7 +205,7 @@ if (remote.length > 0) {
 }
 
 if (bench) {
-  const weight = ['index.html', 'page.js', 'legwise2.js']
+  const weight = ['index.html', 'page.css', 'page.js', 'legwise2.js']
                      .map((f) => statSync(join(pageDir, f)).size).reduce((a, b) => a + b, 0);
   const firsts = [];
   for (let i = 0; i < 10; i++) {
@@ -216,7 +216,7 @@ if (bench) {
   await sleep(100);
   const echoes = (await evaluate('window.lwEchoMs')) || [];
   const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-  console.log(`page weight (html, js, wasm):   ${(weight / 1024).toFixed(0)} KiB (goal 300 KB)`);
+  console.log(`page weight (html, css, js, wasm): ${(weight / 1024).toFixed(0)} KiB (goal 300 KB)`);
   console.log(`first screen after load:        ${median(firsts).toFixed(0)} ms median of 10 ` +
               '(goal 200 ms)');
   console.log(`key event to painted echo:      ${median(echoes).toFixed(1)} ms median of ` +

@@ -37,6 +37,12 @@ class ConsoleHost {
     (void)line;
     (void)screen;
   }
+  // The line being edited and the index of its cursor, before each wait for
+  // one of its keys (told only to a host that transcribes).
+  virtual void editing(std::string_view line, std::size_t cursor) {
+    (void)line;
+    (void)cursor;
+  }
   // The screen is about to be cleared: what it shows now, which no wait
   // showed (a refusal the form takes away at once), is the host's last
   // chance to say.

@@ -1,10 +1,16 @@
 // The page around the WebAssembly program: paints the frames it hands over
-// into <pre id="screen"> (the 25 rows as text, colours by spans), says the
-// words of the form in a polite live region, queues the keys of the
-// keyboard (a real, invisible input over the form, so that a phone's
-// keyboard opens and its input events arrive) and pasted or linked text for
-// it, keeps the address on the flight typed so far, and shows how it ended.
-// Nothing is fetched: the program is inside legwise2.js.
+// into <pre id="screen"> (the 25 rows as text, colours by spans), appends
+// the words of the form to a polite log (each moment an entry of its own,
+// none replaced before it is read), queues the keys of the keyboard and
+// pasted or linked text for it, keeps the address on the flight typed so
+// far, and shows how it ended. Typing goes through a real, invisible input
+// (so that a phone's keyboard opens and its input events arrive) that holds
+// the answer being typed as its value and the question as its name; what a
+// keyboard composes is typed once it is committed. A long text goes over in
+// pieces and a text beyond MOST_TEXT is refused, so that no task holds the
+// tab for long. Nothing is fetched: the program is inside legwise2.js, and
+// the page's Content-Security-Policy allows scripts and styles only from
+// its own folder.
 'use strict';
 
 (function () {
@@ -13,20 +19,32 @@
   const said = document.getElementById('said');
   const message = document.getElementById('message');
   const again = document.getElementById('again');
+  const ended = document.getElementById('ended');
   const share = document.getElementById('share');
+  const shared = document.getElementById('shared');
+  const address = document.getElementById('address');
   const ROWS = 25;
   const COLUMNS = 80;
+  const LINE_HEIGHT = 1.2;  // of the form's rows, in its font size (page.css)
 
   // Events for the program: a kind in the high byte, a character below.
   const EVENT = {
     char: 0, Enter: 1, Backspace: 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6, Insert: 7,
     Delete: 8, Escape: 9, break: 10, text: 11, restart: 12,
   };
+  const KEYS = ['Enter', 'Backspace', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'Insert', 'Delete',
+                'Escape'];
+  // The longest text taken (a link's keys, a paste), and the pieces it goes
+  // over in: the program decodes one piece at a time, between its turns.
+  const MOST_TEXT = 1 << 20;
+  const PIECE = 4096;
   const queue = [];
   const texts = [];
   let waiting = null;
   let firstFrame = true;
   let echoStart = 0;
+  let running = false;
+  let over = false;  // the run has ended and no new one has begun
 
   function push(kind, code) {
     queue.push(kind * 0x1000000 + (code || 0));
@@ -36,41 +54,62 @@
       wake(queue.shift());
     }
   }
+  // A text in pieces, never splitting a character outside the BMP.
   function pushText(text) {
-    if (text.length === 0) return;
-    texts.push(text);
-    push(EVENT.text, 0);
+    for (let i = 0; i < text.length;) {
+      let end = Math.min(text.length, i + PIECE);
+      const last = text.charCodeAt(end - 1);
+      if (end < text.length && last >= 0xD800 && last <= 0xDBFF) end -= 1;
+      texts.push(text.slice(i, end));
+      push(EVENT.text, 0);
+      i = end;
+    }
   }
 
   function escape(text) {
     return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   }
 
+  // What an input method composes, drawn at the cursor as not yet typed.
+  let composing = false;
+  let composed = '';
+  let frame = null;  // the last frame, to draw again as the composition changes
+
   // One span for each run of cells in the same colours; the cursor's cell
   // in a span of its own that draws its shape.
   function paint(text, attrs, row, column, visible, block) {
+    frame = [text, attrs, row, column, visible, block];
     const lines = text.split('\n');
     const cursor = visible ? (row - 1) * COLUMNS + Math.min(column, COLUMNS) - 1 : -1;
+    const pending = [...composed];
+    const pendingEnd = cursor < 0 ? -1 : Math.min(cursor + pending.length, row * COLUMNS);
+    const kind = (i) => (i === cursor ? 2 : i > cursor && i < pendingEnd ? 1 : 0);
     let html = '';
     for (let r = 0; r < ROWS; r++) {
-      const line = lines[r] || '';
+      const line = [...(lines[r] || '')];
       let c = 0;
       while (c < COLUMNS) {
         const i = r * COLUMNS + c;
         const a = attrs[i];
         let end = c + 1;
-        if (i !== cursor) {
+        if (kind(i) !== 2) {
           while (end < COLUMNS && attrs[r * COLUMNS + end] === a &&
-                 r * COLUMNS + end !== cursor) end++;
+                 kind(r * COLUMNS + end) === kind(i)) end++;
         }
         let cls = 'f' + (a & 15) + ' b' + ((a >> 4) & 7) + (a & 128 ? ' k' : '');
         if (i === cursor) cls += block ? ' cb' : ' cu';
-        html += '<span class="' + cls + '">' + escape(line.slice(c, end)) + '</span>';
+        let cells = line.slice(c, end).join('');
+        if (i >= cursor && i < pendingEnd) {
+          cls += ' cc';
+          cells = pending.slice(i - cursor, end - c + i - cursor).join('');
+        }
+        html += '<span class="' + cls + '">' + escape(cells) + '</span>';
         c = end;
       }
       if (r < ROWS - 1) html += '\n';
     }
     screen.innerHTML = html;
+    placeTyping(row, column);
     if (firstFrame) {
       firstFrame = false;
       window.lwFirstFrameMs = performance.now();
@@ -83,27 +122,38 @@
       });
     }
   }
+  function paintAgain() {
+    if (frame !== null) paint(...frame);
+  }
 
-  // The words of the form, a chunk at a time: what it gained and asks.
-  function say(text) {
-    said.textContent = text;
-    (window.lwSaid = window.lwSaid || []).push(text);
+  // The words of the form, each moment an entry of the log, a refusal said
+  // as one. The oldest entries go once there are many.
+  const LOG_KEPT = 100;
+  function say(text, refusal) {
+    const entry = document.createElement('p');
+    entry.textContent = (refusal ? 'Refused: ' : '') + text.replace(/\n+$/, '');
+    said.appendChild(entry);
+    while (said.childElementCount > LOG_KEPT) said.firstElementChild.remove();
+    (window.lwSaid = window.lwSaid || []).push(entry.textContent);
   }
 
   // A held key rings at every key, but the flash and the tone come at most
-  // three times a second (WCAG 2.3.1): a bell inside that time is rung once
-  // when the time is up.
-  const BELL_GAP_MS = 1000 / 3 + 1;
+  // three times in any second (WCAG 2.3.1), with a frame to spare: a bell
+  // inside that time is rung once when the time is up. The tone needs an
+  // audio context, which is made at the user's first key (a browser allows
+  // sound only after one) and never inside a replay.
+  const BELL_GAP_MS = 350;
   let audio = null;
   let lastRing = -Infinity;
   let ringLater = null;
   function ring() {
     lastRing = performance.now();
+    (window.lwFlashTimes = window.lwFlashTimes || []).push(lastRing);
     window.lwFlashes = (window.lwFlashes || 0) + 1;
     screen.classList.add('flash');
     setTimeout(() => screen.classList.remove('flash'), 80);
+    if (audio === null) return;
     try {
-      audio = audio || new AudioContext();
       const tone = audio.createOscillator();
       const gain = audio.createGain();
       gain.gain.value = 0.05;
@@ -117,15 +167,31 @@
   }
   function bell() {
     window.lwBells = (window.lwBells || 0) + 1;
+    if (ringLater !== null) return;  // rung when the time is up
     const wait = lastRing + BELL_GAP_MS - performance.now();
     if (wait <= 0) {
       ring();
-    } else if (ringLater === null) {
+    } else {
+      // A timer may fire a fraction of a millisecond early.
       ringLater = setTimeout(() => {
         ringLater = null;
         ring();
-      }, wait);
+      }, Math.ceil(wait) + 1);
     }
+  }
+  // The audio context, made after the key that asked for it has been
+  // handled, in a task of its own.
+  let audioAsked = false;
+  function wantAudio() {
+    if (audioAsked || typeof AudioContext !== 'function') return;
+    audioAsked = true;
+    setTimeout(() => {
+      try {
+        audio = new AudioContext();
+      } catch (e) {
+        audio = null;
+      }
+    }, 0);
   }
 
   function selected() {
@@ -133,8 +199,88 @@
     return selection !== null && selection.toString().length > 0;
   }
 
+  // The line as the program last told it, or as the keys sent since will
+  // make it: what the typing input's value is compared with.
+  const line = {value: '', cursor: 0};
+  function field(question, value, cursor) {
+    if (typing.getAttribute('aria-label') !== question) typing.setAttribute('aria-label', question);
+    line.value = value;
+    line.cursor = cursor;
+    if (composing) return;  // set at the composition's end, not inside it
+    if (typing.value !== value) typing.value = value;
+    if (document.activeElement === typing &&
+        (typing.selectionStart !== cursor || typing.selectionEnd !== cursor)) {
+      typing.setSelectionRange(cursor, cursor);
+    }
+  }
+  function lineEnds() {
+    line.value = '';
+    line.cursor = 0;
+  }
+  // The keys that make the program's line have `text` in place of its
+  // characters from `from` to `to`: the cursor to `to`, Backspace back to
+  // `from`, the text typed, inserted where it goes inside the line (and the
+  // cursor keys first, which leave insert mode, so that Ins turns it on).
+  function replace(from, to, text) {
+    let c = line.cursor;
+    for (; c < to; c++) push(EVENT.ArrowRight);
+    for (; c > to; c--) push(EVENT.ArrowLeft);
+    for (let i = from; i < to; i++) push(EVENT.Backspace);
+    const rest = line.value.slice(0, from) + line.value.slice(to);
+    const chars = [...text];
+    if (chars.length > 0 && from < rest.length) {
+      if (from > 0) {
+        push(EVENT.ArrowLeft);
+        push(EVENT.ArrowRight);
+      } else {
+        push(EVENT.ArrowRight);
+        push(EVENT.ArrowLeft);
+      }
+      push(EVENT.Insert);
+      for (const ch of chars) push(EVENT.char, ch.codePointAt(0));
+      push(EVENT.Insert);
+    } else {
+      for (const ch of chars) push(EVENT.char, ch.codePointAt(0));
+    }
+    line.value = rest.slice(0, from) + text + rest.slice(from);
+    line.cursor = from + text.length;
+  }
+  // The input's value as the browser edited it, made the program's line.
+  function follow(value) {
+    const old = line.value;
+    let p = 0;
+    while (p < old.length && p < value.length && old[p] === value[p]) p++;
+    let s = 0;
+    while (s < old.length - p && s < value.length - p &&
+           old[old.length - 1 - s] === value[value.length - 1 - s]) s++;
+    if (p === old.length && p === value.length) return;
+    replace(p, old.length - s, value.slice(p, value.length - s));
+  }
+  // Where an edit of the input applies: its selection while it holds the
+  // program's line, else the program's cursor.
+  function editRange() {
+    if (typing.value === line.value && document.activeElement === typing &&
+        typing.selectionStart !== null) {
+      return [typing.selectionStart, typing.selectionEnd];
+    }
+    return [line.cursor, line.cursor];
+  }
+  // The word before the cursor: what an autocorrection replaces.
+  function wordBefore() {
+    let start = line.cursor;
+    while (start > 0 && line.value[start - 1] !== ' ') start--;
+    return [start, line.cursor];
+  }
+
+  // After the end: a key says that the run has ended.
+  function endedKey() {
+    const text = 'The run has ended. Start again begins a new run.';
+    ended.textContent = text;
+    say(text, false);
+  }
+
   typing.addEventListener('keydown', (e) => {
-    if (e.isComposing) return;
+    if (e.isComposing || e.keyCode === 229) return;
     let kind = null;
     let code = 0;
     const copy = (e.ctrlKey || e.metaKey) && (e.key === 'c' || e.key === 'C');
@@ -144,8 +290,7 @@
       kind = EVENT.break;
     } else if (e.ctrlKey || e.metaKey || e.altKey || e.key === 'Tab') {
       return;  // the browser's own: paste, Tab out of the form
-    } else if (e.key in EVENT && e.key !== 'char' && e.key !== 'break' && e.key !== 'text' &&
-               e.key !== 'restart') {
+    } else if (KEYS.includes(e.key)) {
       kind = EVENT[e.key];
     } else if ([...e.key].length === 1) {
       kind = EVENT.char;
@@ -154,33 +299,111 @@
       return;  // a key the form does not use (and the virtual keyboards' 'Unidentified')
     }
     e.preventDefault();
+    wantAudio();
+    if (over) {
+      endedKey();
+      return;
+    }
     echoStart = e.timeStamp || performance.now();
+    if (kind === EVENT.Enter || kind === EVENT.Escape || kind === EVENT.break) lineEnds();
     push(kind, code);
   });
   // What a virtual keyboard (or an input method) types arrives as input
-  // events, not keys: each inserted character, a line break, a deletion.
+  // events, not keys: each applied to the program's line as it would be to
+  // the input's value. A composition is typed at its end.
   typing.addEventListener('beforeinput', (e) => {
+    const type = e.inputType;
+    if (composing || type === 'insertCompositionText' || type === 'deleteCompositionText' ||
+        type === 'insertFromComposition') {
+      return;
+    }
+    const known = ['insertText', 'insertReplacementText', 'insertLineBreak', 'insertParagraph',
+                   'deleteContentBackward', 'deleteContentForward', 'insertFromPaste',
+                   'insertFromDrop'];
+    if (!known.includes(type)) return;  // the browser edits; 'input' follows its value
     e.preventDefault();
-    if (e.inputType === 'insertText' || e.inputType === 'insertCompositionText' ||
-        e.inputType === 'insertReplacementText') {
-      for (const ch of e.data || '') push(EVENT.char, ch.codePointAt(0));
-    } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+    wantAudio();
+    if (over) {
+      endedKey();
+      return;
+    }
+    const [from, to] = editRange();
+    const data = e.data !== null && e.data !== undefined
+                     ? e.data
+                     : (e.dataTransfer && e.dataTransfer.getData('text/plain')) || '';
+    if (type === 'insertText') {
+      replace(from, to, data);
+    } else if (type === 'insertReplacementText') {
+      const [a, b] = from < to ? [from, to] : wordBefore();
+      replace(a, b, data);
+    } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
+      lineEnds();
       push(EVENT.Enter, 0);
-    } else if (e.inputType === 'deleteContentBackward') {
-      push(EVENT.Backspace, 0);
-    } else if (e.inputType === 'deleteContentForward') {
-      push(EVENT.Delete, 0);
-    } else if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop') {
-      pushText((e.dataTransfer && e.dataTransfer.getData('text/plain')) || e.data || '');
+    } else if (type === 'deleteContentBackward' || type === 'deleteContentForward') {
+      if (from < to) {
+        replace(from, to, '');
+      } else if (type === 'deleteContentBackward') {
+        // As the form's Backspace: at the start it deletes what is under the cursor.
+        const at = line.cursor > 0 ? line.cursor - 1 : 0;
+        line.value = line.value.slice(0, at) + line.value.slice(at + 1);
+        line.cursor = at;
+        push(EVENT.Backspace, 0);
+      } else {
+        line.value = line.value.slice(0, line.cursor) + line.value.slice(line.cursor + 1);
+        push(EVENT.Delete, 0);
+      }
+    } else {
+      takeText(data);
     }
   });
-  // Where beforeinput cannot be cancelled, the input's value is emptied.
-  typing.addEventListener('input', () => {
-    typing.value = '';
+  // An edit the browser made itself (one not cancelled above, a composition
+  // in a browser that tells it after its end), followed into the line.
+  typing.addEventListener('input', (e) => {
+    if (composing || e.isComposing) return;
+    if (over) {
+      typing.value = '';
+      return;
+    }
+    follow(typing.value);
+  });
+  typing.addEventListener('compositionstart', () => {
+    composing = true;
+    composed = '';
+  });
+  typing.addEventListener('compositionupdate', (e) => {
+    composed = e.data || '';
+    paintAgain();
+  });
+  typing.addEventListener('compositionend', (e) => {
+    composing = false;
+    composed = '';
+    paintAgain();
+    if (over) {
+      typing.value = '';
+      endedKey();
+      return;
+    }
+    // A browser that edits the input holds the committed text in its value;
+    // else the event's data is what was committed at the cursor.
+    if (typing.value !== line.value) {
+      follow(typing.value);
+    } else if (e.data) {
+      replace(line.cursor, line.cursor, e.data);
+    }
   });
   typing.addEventListener('paste', (e) => {
     e.preventDefault();
-    pushText(e.clipboardData.getData('text/plain'));
+    if (over) {
+      endedKey();
+      return;
+    }
+    takeText(e.clipboardData.getData('text/plain'));
+  });
+  // A letter typed elsewhere after the end (on Start again, where the end
+  // put the focus) is told too; Enter and Space there press the button.
+  document.addEventListener('keydown', (e) => {
+    if (!over || e.target === typing || e.ctrlKey || e.metaKey || e.altKey) return;
+    if ([...e.key].length === 1 && e.key !== ' ') endedKey();
   });
   typing.addEventListener('focus', () => screen.classList.add('focused'));
   typing.addEventListener('blur', () => screen.classList.remove('focused'));
@@ -190,55 +413,112 @@
     if (!selected()) typing.focus();
   });
 
-  // The whole form inside what is visible, in portrait and landscape.
-  function fit() {
+  // A text (a paste, a link's keys) at most MOST_TEXT long; false where it
+  // is refused, and told.
+  function takeText(text) {
+    if (text.length > MOST_TEXT) {
+      message.textContent = 'That text is too long for the form (more than 1 MB), so none of ' +
+                            'it was typed.';
+      return false;
+    }
+    if (text.length > 0) pushText(text);
+    return true;
+  }
+
+  // The form inside what is visible, in portrait and landscape, with a
+  // phone's keyboard open: the glyphs measured once (measuring them at a
+  // large size in the form would widen the page, and a phone zooms to what
+  // it saw), the font then set from the room the rest of the page leaves.
+  let glyph = 0;  // one cell's width for each px of font size
+  let fontSize = 0;
+  function measure() {
     const probe = document.createElement('span');
     probe.textContent = 'M'.repeat(COLUMNS);
-    screen.style.fontSize = '100px';
-    screen.appendChild(probe);
-    const width = probe.getBoundingClientRect().width;
-    screen.removeChild(probe);
+    const box = document.getElementById('measure');
+    box.appendChild(probe);
+    glyph = probe.getBoundingClientRect().width / 100 / COLUMNS;
+    box.removeChild(probe);
+  }
+  function fit() {
+    if (glyph === 0) measure();
     const view = window.visualViewport;
-    const visibleWidth = view ? view.width : window.innerWidth;
-    const visibleHeight = view ? view.height : window.innerHeight;
-    const byWidth = (visibleWidth * 0.98) / width * 100;
-    const byHeight = (visibleHeight * 0.7) / (ROWS * 1.2);
-    screen.style.fontSize = Math.max(4, Math.min(byWidth, byHeight)).toFixed(2) + 'px';
+    const scale = view ? view.scale : 1;
+    const width = view ? view.width * scale : window.innerWidth;
+    const height = view ? view.height * scale : window.innerHeight;
+    const first = document.querySelector('h1');
+    const last = document.querySelector('.buttons');
+    const stage = document.getElementById('stage');
+    const top = first.getBoundingClientRect().top - parseFloat(getComputedStyle(first).marginTop);
+    const bottom = last.getBoundingClientRect().bottom +
+                   parseFloat(getComputedStyle(last).marginBottom);
+    const rest = bottom - top - stage.getBoundingClientRect().height;
+    const byWidth = (width * 0.98) / (glyph * COLUMNS);
+    let byHeight = (height - rest - 2) / (ROWS * LINE_HEIGHT);
+    // Too little room beside the rest (a keyboard open in landscape): the
+    // form alone fills what is visible.
+    const alone = byHeight < 5 && byWidth >= 5;
+    if (alone) byHeight = (height - 2) / (ROWS * LINE_HEIGHT);
+    fontSize = Math.max(3, Math.min(byWidth, byHeight));
+    screen.style.fontSize = fontSize.toFixed(2) + 'px';
+    // Rounding of the rows' heights: shrink to what was measured, once.
+    const room = alone ? height - 2 : height - rest - 2;
+    const drawn = screen.getBoundingClientRect().height;
+    if (drawn > room && drawn > 0 && fontSize * (room / drawn) < byWidth) {
+      fontSize = Math.max(3, fontSize * (room / drawn) - 0.01);
+      screen.style.fontSize = fontSize.toFixed(2) + 'px';
+    }
+    if (frame !== null) placeTyping(frame[2], frame[3]);
+    if (alone) screen.scrollIntoView({block: 'start'});
+  }
+  // The typing input at the cursor's cell, so that a browser keeps the
+  // cursor's row in view as the keyboard opens.
+  function placeTyping(row, column) {
+    typing.style.top = ((row - 1) * fontSize * LINE_HEIGHT).toFixed(1) + 'px';
+    typing.style.left = ((Math.min(column, COLUMNS) - 1) * fontSize * glyph).toFixed(1) + 'px';
   }
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
 
-  // #keys=...: percent-encoded keys to replay. null where it does not decode.
+  // #keys=...: percent-encoded keys to replay; null where they do not
+  // decode, undefined where there are too many to take.
   function linkedKeys() {
-    const match = /(?:^#|&)keys=([^&]*)/.exec(location.hash);
+    const hash = location.hash;
+    if (hash.length > 3 * MOST_TEXT + 16) return undefined;
+    const match = /(?:^#|&)keys=([^&]*)/.exec(hash);
     if (!match) return '';
     try {
-      return decodeURIComponent(match[1]);
+      const keys = decodeURIComponent(match[1]);
+      return keys.length > MOST_TEXT ? undefined : keys;
     } catch (e) {
       return null;
     }
   }
+  // The note of a link that cannot be replayed is an alert, seen and said
+  // once.
   function takeLink() {
     const keys = linkedKeys();
     if (keys === null) {
-      const text = 'This link\'s keys could not be read (a broken %-escape); type the ' +
-                   'answers instead.';
-      message.textContent = text;
-      say(text);
-      return;
+      message.textContent = 'This link\'s keys could not be read (a broken %-escape); type the ' +
+                            'answers instead.';
+    } else if (keys === undefined) {
+      message.textContent = 'This link holds too many keys for the form (more than 1 MB), so ' +
+                            'none were replayed; type the answers instead.';
+    } else {
+      message.textContent = '';
+      pushText(keys);
     }
-    message.textContent = '';
-    pushText(keys);
   }
 
   // The address holds the keys of the flight so far, as the program hands
   // them over when it waits for the user (not at every line of a link
-  // replayed), so that it opens the same screen.
+  // replayed), so that it opens the same screen; none at the start of one.
   function followAddress(flight) {
-    const hash = '#keys=' + encodeURIComponent(flight);
-    if (flight !== '' && location.hash !== hash) {
-      history.replaceState(null, '', hash);
+    const target = flight === '' ? location.pathname + location.search
+                                 : '#keys=' + encodeURIComponent(flight);
+    const hash = flight === '' ? '' : target;
+    if (location.hash !== hash) {
+      history.replaceState(null, '', target);
       ownHash = location.hash;
     }
   }
@@ -248,7 +528,9 @@
     lwShow: paint,
     lwBell: bell,
     lwSay: say,
+    lwField: field,
     lwAddress: followAddress,
+    lwPending: () => queue.length > 0,
     lwNext: (wake) => {
       if (queue.length > 0) {
         wake(queue.shift());
@@ -264,28 +546,89 @@
     },
   };
 
+  // Copy link: the address to the clipboard, confirmed beside the button for
+  // a few seconds; where the browser refuses, the address is offered
+  // selected, to copy by hand.
+  let sharedTimer = null;
+  function tellShared(text, lasting) {
+    shared.textContent = text;
+    say(text, false);
+    clearTimeout(sharedTimer);
+    if (!lasting) sharedTimer = setTimeout(() => { shared.textContent = ''; }, 5000);
+  }
+  function offerAddress() {
+    tellShared('The link could not be copied here: it is selected below, to copy by hand.', true);
+    address.hidden = false;
+    address.value = location.href;
+    address.focus();
+    address.select();
+  }
+  share.hidden = false;
+  share.textContent = navigator.share ? 'Share link' : 'Copy link';
+  share.addEventListener('click', () => {
+    address.hidden = true;
+    if (navigator.share) {
+      navigator.share({title: 'LegWise 2', url: location.href}).catch((e) => {
+        if (!e || e.name !== 'AbortError') offerAddress();
+      });
+      return;
+    }
+    let copied;
+    try {
+      copied = navigator.clipboard.writeText(location.href);
+    } catch (e) {
+      copied = Promise.reject(e);
+    }
+    copied.then(() => tellShared('Link copied.', false), offerAddress);
+  });
+
+  // A start that fails is told: what failed, and where else the calculator runs.
+  function failedStart(what) {
+    message.textContent = 'LegWise 2 could not start here: ' + what + '. The same calculator ' +
+                          'runs in a terminal as the legwise2 program (see its README).';
+    screen.setAttribute('data-status', 'failed');
+  }
+
   fit();
+  if (typeof WebAssembly !== 'object') {
+    failedStart('this browser runs no WebAssembly');
+    return;
+  }
+  if (typeof createLegwise !== 'function') {
+    failedStart('its program, legwise2.js, did not load');
+    return;
+  }
   createLegwise(hooks).then((program) => {
-    let running = false;
     let restart = null;  // what to do once the run has ended
     function run() {
       running = true;
+      over = false;
+      ended.textContent = '';
       screen.removeAttribute('data-status');
       program.ccall('lw_run', 'number', [], [], {async: true}).then((status) => {
         running = false;
-        screen.setAttribute('data-status', String(status));
         if (restart !== null) {
           const next = restart;
           restart = null;
           next();
+          return;
         }
-      });
+        // The run is over: told, shown, and the focus on what goes on.
+        over = true;
+        screen.setAttribute('data-status', String(status));
+        typing.value = '';
+        typing.setAttribute('aria-label', 'The run has ended');
+        ended.textContent = 'The run has ended.';
+        say('The run has ended.', false);
+        again.focus();
+      }, (e) => failedStart('the program stopped (' + String(e).slice(0, 120) + ')'));
     }
     // Starts afresh: a run under way ends first, at its next wait.
     function startAfresh(then) {
       const begin = () => {
         queue.length = 0;
         texts.length = 0;
+        lineEnds();
         then();
         run();
       };
@@ -311,19 +654,14 @@
       ownHash = location.hash;
       startAfresh(takeLink);
     });
-    if (navigator.share || (navigator.clipboard && navigator.clipboard.writeText)) {
-      share.hidden = false;
-      share.textContent = navigator.share ? 'Share link' : 'Copy link';
-      share.addEventListener('click', () => {
-        if (navigator.share) {
-          navigator.share({title: 'LegWise 2', url: location.href}).catch(() => {});
-        } else {
-          navigator.clipboard.writeText(location.href).then(() => say('Link copied.'));
-        }
-      });
-    }
     takeLink();
     typing.focus();
     run();
+  }, (e) => {
+    const why = String((e && e.message) || e);
+    failedStart(/wasm|WebAssembly|compile/i.test(why)
+                    ? 'its WebAssembly could not be compiled (the browser or the page\'s ' +
+                      'security policy does not allow it)'
+                    : 'its WebAssembly did not start (' + why.slice(0, 120) + ')');
   });
 })();
