@@ -17,7 +17,9 @@ build: prereqs
 	@cmake --build --preset default --target legwise2
 
 # The profile of a typical run for the default build: an instrumented build
-# runs the training keystrokes, again only when that build has changed.
+# runs the training keystrokes, again only when that build has changed. The
+# keystrokes hold refused answers, which the results run tells on stderr
+# and ends with status 1.
 profile: prereqs
 	@cmake --preset train -DLEGWISE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset train
@@ -25,7 +27,8 @@ profile: prereqs
 	  rm -rf build-train/profile; \
 	  python3 scripts/training_keys.py > build-train/training.txt; \
 	  ./build-train/legwise2 < build-train/training.txt > /dev/null || { echo "the training run failed"; exit 1; }; \
-	  ./build-train/legwise2 --results < build-train/training.txt > /dev/null || { echo "the training run failed"; exit 1; }; \
+	  ./build-train/legwise2 --results < build-train/training.txt > /dev/null 2>&1; \
+	  [ $$? -le 1 ] || { echo "the training run failed"; exit 1; }; \
 	  touch build-train/profile.stamp; \
 	fi
 
