@@ -63,7 +63,7 @@ test-sanitize: prereqs-test
 
 bench: prereqs-bench profile web page-tools windows
 	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) -DLEGWISE_PROFILE_USE=$(CURDIR)/build-train/profile >/dev/null
-	@cmake --build --preset default --target legwise2 pty_bench micro_bench
+	@cmake --build --preset default --target legwise2 pty_bench wire_bench micro_bench
 	@scripts/bench.sh
 
 PREFIX ?= /usr/local

@@ -1,9 +1,12 @@
 #!/bin/sh
-# Benchmarks: the terminal on a pty, then the batch run from a file.
+# Benchmarks: the terminal on a pty, its bytes on the wire against ncurses
+# and the cheapest painting found, then the batch run from a file.
 set -e
 cd "$(dirname "$0")/.."
 echo "== terminal (pty, 80x25)"
 ./build/pty_bench ./build/legwise2
+echo "== bytes on the wire (pty, 80x25): against ncurses and the cheapest painting"
+./build/wire_bench ./build/legwise2
 echo "== start-up"
 scripts/startup_bench.sh
 echo "== batch"
