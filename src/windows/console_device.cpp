@@ -30,11 +30,27 @@ namespace {
 // Wine's console does), and the event that wakes the wait for keys.
 volatile LONG gBreak = 0;
 HANDLE gBreakEvent = nullptr;
-// What the handler gives back on Ctrl+Break, close, logoff, shutdown.
+// What the handler gives back on Ctrl+Break, close, logoff, shutdown: the
+// buffer that was active before, with its cursor, and the input's mode.
 HANDLE gOriginal = INVALID_HANDLE_VALUE;
+CONSOLE_CURSOR_INFO gOriginalCursor{};
+COORD gOriginalPosition{};
+bool gOriginalCursorSaved = false;
 HANDLE gInput = INVALID_HANDLE_VALUE;
 DWORD gInputMode = 0;
 bool gInputModeSaved = false;
+
+// The buffer that was active made active again, its cursor set again: a
+// console drawn on a terminal (Wine's, ConPTY) shows the cursor as the
+// active buffer last set it, and the form's hid it.
+void restoreOriginal() {
+  if (gOriginal == INVALID_HANDLE_VALUE) return;
+  SetConsoleActiveScreenBuffer(gOriginal);
+  if (gOriginalCursorSaved) {
+    SetConsoleCursorInfo(gOriginal, &gOriginalCursor);
+    SetConsoleCursorPosition(gOriginal, gOriginalPosition);
+  }
+}
 
 BOOL WINAPI onControl(DWORD event) {
   if (event == CTRL_C_EVENT) {
@@ -42,7 +58,7 @@ BOOL WINAPI onControl(DWORD event) {
     if (gBreakEvent != nullptr) SetEvent(gBreakEvent);
     return TRUE;
   }
-  if (gOriginal != INVALID_HANDLE_VALUE) SetConsoleActiveScreenBuffer(gOriginal);
+  restoreOriginal();
   if (gInputModeSaved) SetConsoleMode(gInput, gInputMode);
   return FALSE;  // the default: the process ends
 }
@@ -110,7 +126,7 @@ class ConsoleDevice final : public ScreenDevice {
 
   HANDLE in_;
   HANDLE buffer_ = INVALID_HANDLE_VALUE;
-  HANDLE ownConsole_ = INVALID_HANDLE_VALUE;  // CONOUT$, where stdout is not the console
+  HANDLE ownConsole_ = INVALID_HANDLE_VALUE;  // CONOUT$: the buffer active before
   bool drawing_ = false;
   CHAR_INFO shown_[kRows * kColumns] = {};
   bool known_ = false;
@@ -122,17 +138,21 @@ class ConsoleDevice final : public ScreenDevice {
 };
 
 ConsoleDevice::ConsoleDevice(const Wiring& wiring) : in_(GetStdHandle(STD_INPUT_HANDLE)) {
-  HANDLE console = INVALID_HANDLE_VALUE;
-  if (wiring.draw == Wiring::Draw::Stdout) {
-    console = GetStdHandle(STD_OUTPUT_HANDLE);
-  } else if (wiring.draw == Wiring::Draw::Tty) {
-    // Drawn on the console, the last screen to the file.
-    console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
-    ownConsole_ = console;
-  }
+  // The buffer active now, to be made active again at the end: CONOUT$,
+  // opened before the form's buffer is made, names that buffer itself,
+  // where a console's standard output may name whichever buffer is active
+  // (as Wine's does) and so would name the form's at the end.
+  if (wiring.draw == Wiring::Draw::None) return;
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ownConsole_ = console;
   if (!isConsole(console)) return;
   gOriginal = console;
+  CONSOLE_SCREEN_BUFFER_INFO original{};
+  gOriginalCursorSaved = GetConsoleCursorInfo(console, &gOriginalCursor) != 0 &&
+                         GetConsoleScreenBufferInfo(console, &original) != 0;
+  gOriginalPosition = original.dwCursorPosition;
   buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (buffer_ == INVALID_HANDLE_VALUE) return;
@@ -282,13 +302,14 @@ int ConsoleDevice::giveBack(bool /*keysFromFile*/) {
   if (gInputModeSaved) SetConsoleMode(in_, gInputMode);
   gInputModeSaved = false;
   if (buffer_ != INVALID_HANDLE_VALUE) {
-    SetConsoleActiveScreenBuffer(gOriginal);
+    restoreOriginal();
     CloseHandle(buffer_);
     buffer_ = INVALID_HANDLE_VALUE;
   }
   if (ownConsole_ != INVALID_HANDLE_VALUE) CloseHandle(ownConsole_);
   ownConsole_ = INVALID_HANDLE_VALUE;
   gOriginal = INVALID_HANDLE_VALUE;
+  gOriginalCursorSaved = false;
   SetConsoleCtrlHandler(onControl, FALSE);
   if (gBreakEvent != nullptr) CloseHandle(gBreakEvent);
   gBreakEvent = nullptr;
