@@ -10,7 +10,8 @@ foreach(lib legwise_screen legwise_console legwise_calculator legwise_vt legwise
   target_compile_options(${lib} PRIVATE -Wno-array-bounds -Wno-restrict)
 endforeach()
 
-add_library(legwise_windows STATIC src/windows/console_device.cpp src/windows/plain_host.cpp)
+add_library(legwise_windows STATIC src/windows/console_device.cpp src/windows/pipe_reader.cpp
+                                   src/windows/plain_host.cpp)
 target_link_libraries(legwise_windows PUBLIC legwise_hosts legwise_plain)
 
 add_executable(legwise2 src/program/legwise2.cpp)

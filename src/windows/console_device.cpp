@@ -20,6 +20,7 @@
 #include "legwise/hosts/screen_host.hpp"
 #include "legwise/hosts/wiring.hpp"
 #include "legwise/screen/cp437.hpp"
+#include "pipe_reader.hpp"
 #include "windows_hosts.hpp"
 
 namespace legwise {
@@ -125,6 +126,7 @@ class ConsoleDevice final : public ScreenDevice {
   bool measure();
 
   HANDLE in_;
+  bool inIsPipe_;
   HANDLE buffer_ = INVALID_HANDLE_VALUE;
   HANDLE ownConsole_ = INVALID_HANDLE_VALUE;  // CONOUT$: the buffer active before
   bool drawing_ = false;
@@ -137,7 +139,12 @@ class ConsoleDevice final : public ScreenDevice {
   bool givenBack_ = false;
 };
 
-ConsoleDevice::ConsoleDevice(const Wiring& wiring) : in_(GetStdHandle(STD_INPUT_HANDLE)) {
+ConsoleDevice::ConsoleDevice(const Wiring& wiring)
+    : in_(GetStdHandle(STD_INPUT_HANDLE)), inIsPipe_(streamOfHandle(in_) == Stream::Pipe) {
+  // Ctrl+C as a break, where the console raises it as a signal (keys from
+  // a pipe or a file, Wine's console), whether or not the form is drawn.
+  gBreakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  SetConsoleCtrlHandler(onControl, TRUE);
   // The buffer active now, to be made active again at the end: CONOUT$,
   // opened before the form's buffer is made, names that buffer itself,
   // where a console's standard output may name whichever buffer is active
@@ -163,8 +170,6 @@ ConsoleDevice::ConsoleDevice(const Wiring& wiring) : in_(GetStdHandle(STD_INPUT_
     // Keys as events, Ctrl+C among them; window size changes told.
     SetConsoleMode(in_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
   }
-  gBreakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  SetConsoleCtrlHandler(onControl, TRUE);
   SetConsoleActiveScreenBuffer(buffer_);
   measure();
 }
@@ -280,6 +285,21 @@ Key ConsoleDevice::readKey(const Screen& frame, DeviceOwner& owner) {
 BlockRead ConsoleDevice::readBlock(char* buffer, std::size_t room, const Screen& frame,
                                    DeviceOwner& owner) {
   if (InterlockedExchange(&gBreak, 0) != 0) return {BlockRead::Outcome::Break, 0};
+  if (inIsPipe_) {
+    // A pipe's writer may keep it open and write nothing: the wait is the
+    // break's too.
+    DWORD n = 0;
+    PipeRead read = readPipe(in_, buffer, room, n, gBreakEvent, false);
+    if (read == PipeRead::Empty) owner.draw(frame);
+    while (read == PipeRead::Empty || read == PipeRead::Break) {
+      if (read == PipeRead::Break && InterlockedExchange(&gBreak, 0) != 0) {
+        return {BlockRead::Outcome::Break, 0};
+      }
+      read = readPipe(in_, buffer, room, n, gBreakEvent, true);
+    }
+    if (read == PipeRead::Ended) return {BlockRead::Outcome::Ended, 0};
+    return {BlockRead::Outcome::Bytes, n};
+  }
   owner.draw(frame);
   DWORD n = 0;
   if (ReadFile(in_, buffer, static_cast<DWORD>(room), &n, nullptr) == 0 || n == 0) {
