@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -137,6 +138,8 @@ class ConsoleDevice final : public ScreenDevice {
   int columns_ = kColumns;
   int rows_ = kRows;
   bool givenBack_ = false;
+  bool noColor_ = false;
+  WORD plainAttributes_ = 7;  // the console's own colours: light grey on black, unless told
 };
 
 ConsoleDevice::ConsoleDevice(const Wiring& wiring)
@@ -160,6 +163,11 @@ ConsoleDevice::ConsoleDevice(const Wiring& wiring)
   gOriginalCursorSaved = GetConsoleCursorInfo(console, &gOriginalCursor) != 0 &&
                          GetConsoleScreenBufferInfo(console, &original) != 0;
   gOriginalPosition = original.dwCursorPosition;
+  if (gOriginalCursorSaved) plainAttributes_ = original.wAttributes;
+  // NO_COLOR, as on a terminal: the form in the console's own colours,
+  // those of the text around it.
+  const char* noColor = std::getenv("NO_COLOR");
+  noColor_ = noColor != nullptr && *noColor != '\0';
   buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (buffer_ == INVALID_HANDLE_VALUE) return;
@@ -201,7 +209,7 @@ int ConsoleDevice::showNotice(const std::array<std::string, 3>& lines, bool bell
   DWORD written = 0;
   const COORD origin{0, 0};
   FillConsoleOutputCharacterW(buffer_, L' ', kColumns * kRows, origin, &written);
-  FillConsoleOutputAttribute(buffer_, 7, kColumns * kRows, origin, &written);
+  FillConsoleOutputAttribute(buffer_, plainAttributes_, kColumns * kRows, origin, &written);
   for (short r = 0; r < 3; ++r) {
     const std::wstring w(lines[r].begin(), lines[r].end());
     WriteConsoleOutputCharacterW(buffer_, w.c_str(), static_cast<DWORD>(w.size()), COORD{0, r},
@@ -219,7 +227,8 @@ int ConsoleDevice::showFrame(const Screen& frame, bool bell) {
       const Cell& cell = frame.at(r + 1, c + 1);
       CHAR_INFO& ci = next[r * kColumns + c];
       ci.Char.UnicodeChar = static_cast<WCHAR>(cp437ToUnicode(cell.ch));
-      ci.Attributes = static_cast<WORD>((cell.fg & 15) | ((cell.bg & 15) << 4));
+      ci.Attributes =
+          noColor_ ? plainAttributes_ : static_cast<WORD>((cell.fg & 15) | ((cell.bg & 15) << 4));
       const CHAR_INFO& old = shown_[r * kColumns + c];
       if (!known_ || old.Char.UnicodeChar != ci.Char.UnicodeChar ||
           old.Attributes != ci.Attributes) {
