@@ -10,10 +10,15 @@ foreach(lib legwise_screen legwise_console legwise_calculator legwise_vt legwise
   target_compile_options(${lib} PRIVATE -Wno-array-bounds -Wno-restrict)
 endforeach()
 
-add_library(legwise_windows STATIC src/windows/console_device.cpp src/windows/plain_host.cpp)
+add_library(legwise_windows STATIC src/windows/console_device.cpp src/windows/pipe_reader.cpp
+                                   src/windows/plain_host.cpp)
 target_link_libraries(legwise_windows PUBLIC legwise_hosts legwise_plain)
 
-add_executable(legwise2 src/program/legwise2.cpp)
+# The version resource: product, version, copyright and description, as
+# the file's Properties show them.
+enable_language(RC)
+configure_file(packaging/windows/legwise2.rc.in ${CMAKE_BINARY_DIR}/legwise2.rc @ONLY)
+add_executable(legwise2 src/program/legwise2.cpp ${CMAKE_BINARY_DIR}/legwise2.rc)
 target_link_libraries(legwise2 PRIVATE legwise_program legwise_calculator legwise_windows)
 target_link_options(legwise2 PRIVATE -static -static-libgcc -static-libstdc++)
 set_target_properties(legwise2 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -63,16 +68,20 @@ if(BUILD_TESTING)
     endforeach()
     add_test(NAME windows.e2e
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows.sh $<TARGET_FILE:legwise2>
-                     ${CMAKE_SOURCE_DIR}/build/legwise2)
+                     ${CMAKE_SOURCE_DIR}/build/legwise2
+                     ${CMAKE_BINARY_DIR}/legwise2-${PROJECT_VERSION}-win64.zip)
     set_tests_properties(windows.e2e PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
                                                 ENVIRONMENT "${wine_env}" SKIP_RETURN_CODE 77)
     # Wine's console in a tmux pane, typed key by key.
     find_program(TMUX tmux)
     if(TMUX)
-      foreach(scenario road editing)
+      # The console's code pages, for the test of --plain's.
+      add_executable(code_pages tests/e2e/code_pages.cpp)
+      target_link_options(code_pages PRIVATE -static)
+      foreach(scenario road editing keyfile results nocolor redirected codepages pipebreak)
         add_test(NAME windows.console.${scenario}
                  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows_console.sh
-                         $<TARGET_FILE:legwise2> ${scenario})
+                         $<TARGET_FILE:legwise2> ${scenario} $<TARGET_FILE:code_pages>)
         set_tests_properties(windows.console.${scenario} PROPERTIES FIXTURES_REQUIRED wine
                              TIMEOUT 120 ENVIRONMENT "${wine_env}")
       endforeach()
@@ -82,14 +91,16 @@ if(BUILD_TESTING)
   endif()
 endif()
 
-# The zip for Windows users: the exe, the README and the licence.
+# The zip for Windows users: the exe stripped of its symbols, a README of
+# its own with Windows' line ends, and the licence. Built with the tests,
+# which look into it.
 set(LEGWISE_ZIP ${CMAKE_BINARY_DIR}/legwise2-${PROJECT_VERSION}-win64.zip)
+configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.txt @ONLY
+               NEWLINE_STYLE CRLF)
 add_custom_command(OUTPUT ${LEGWISE_ZIP}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/zip
-                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md
-                           ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/
-                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:legwise2> ${CMAKE_BINARY_DIR}/zip/
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/
+                   COMMAND ${CMAKE_STRIP} -o ${CMAKE_BINARY_DIR}/zip/legwise2.exe $<TARGET_FILE:legwise2>
                    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip ${CMAKE_COMMAND} -E tar cf
-                           ${LEGWISE_ZIP} --format=zip legwise2.exe README.md LICENSE
-                   DEPENDS legwise2 ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE)
-add_custom_target(zip DEPENDS ${LEGWISE_ZIP})
+                           ${LEGWISE_ZIP} --format=zip legwise2.exe README.txt LICENSE
+                   DEPENDS legwise2 ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_SOURCE_DIR}/LICENSE)
+add_custom_target(zip ALL DEPENDS ${LEGWISE_ZIP})

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "legwise/hosts/screen_host.hpp"
 #include "legwise/hosts/wiring.hpp"
 #include "legwise/screen/cp437.hpp"
+#include "pipe_reader.hpp"
 #include "windows_hosts.hpp"
 
 namespace legwise {
@@ -30,11 +32,27 @@ namespace {
 // Wine's console does), and the event that wakes the wait for keys.
 volatile LONG gBreak = 0;
 HANDLE gBreakEvent = nullptr;
-// What the handler gives back on Ctrl+Break, close, logoff, shutdown.
+// What the handler gives back on Ctrl+Break, close, logoff, shutdown: the
+// buffer that was active before, with its cursor, and the input's mode.
 HANDLE gOriginal = INVALID_HANDLE_VALUE;
+CONSOLE_CURSOR_INFO gOriginalCursor{};
+COORD gOriginalPosition{};
+bool gOriginalCursorSaved = false;
 HANDLE gInput = INVALID_HANDLE_VALUE;
 DWORD gInputMode = 0;
 bool gInputModeSaved = false;
+
+// The buffer that was active made active again, its cursor set again: a
+// console drawn on a terminal (Wine's, ConPTY) shows the cursor as the
+// active buffer last set it, and the form's hid it.
+void restoreOriginal() {
+  if (gOriginal == INVALID_HANDLE_VALUE) return;
+  SetConsoleActiveScreenBuffer(gOriginal);
+  if (gOriginalCursorSaved) {
+    SetConsoleCursorInfo(gOriginal, &gOriginalCursor);
+    SetConsoleCursorPosition(gOriginal, gOriginalPosition);
+  }
+}
 
 BOOL WINAPI onControl(DWORD event) {
   if (event == CTRL_C_EVENT) {
@@ -42,7 +60,7 @@ BOOL WINAPI onControl(DWORD event) {
     if (gBreakEvent != nullptr) SetEvent(gBreakEvent);
     return TRUE;
   }
-  if (gOriginal != INVALID_HANDLE_VALUE) SetConsoleActiveScreenBuffer(gOriginal);
+  restoreOriginal();
   if (gInputModeSaved) SetConsoleMode(gInput, gInputMode);
   return FALSE;  // the default: the process ends
 }
@@ -109,8 +127,9 @@ class ConsoleDevice final : public ScreenDevice {
   bool measure();
 
   HANDLE in_;
+  bool inIsPipe_;
   HANDLE buffer_ = INVALID_HANDLE_VALUE;
-  HANDLE ownConsole_ = INVALID_HANDLE_VALUE;  // CONOUT$, where stdout is not the console
+  HANDLE ownConsole_ = INVALID_HANDLE_VALUE;  // CONOUT$: the buffer active before
   bool drawing_ = false;
   CHAR_INFO shown_[kRows * kColumns] = {};
   bool known_ = false;
@@ -119,20 +138,36 @@ class ConsoleDevice final : public ScreenDevice {
   int columns_ = kColumns;
   int rows_ = kRows;
   bool givenBack_ = false;
+  bool noColor_ = false;
+  WORD plainAttributes_ = 7;  // the console's own colours: light grey on black, unless told
 };
 
-ConsoleDevice::ConsoleDevice(const Wiring& wiring) : in_(GetStdHandle(STD_INPUT_HANDLE)) {
-  HANDLE console = INVALID_HANDLE_VALUE;
-  if (wiring.draw == Wiring::Draw::Stdout) {
-    console = GetStdHandle(STD_OUTPUT_HANDLE);
-  } else if (wiring.draw == Wiring::Draw::Tty) {
-    // Drawn on the console, the last screen to the file.
-    console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
-    ownConsole_ = console;
-  }
+ConsoleDevice::ConsoleDevice(const Wiring& wiring)
+    : in_(GetStdHandle(STD_INPUT_HANDLE)), inIsPipe_(streamOfHandle(in_) == Stream::Pipe) {
+  // Ctrl+C as a break, where the console raises it as a signal (keys from
+  // a pipe or a file, Wine's console), whether or not the form is drawn.
+  gBreakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  SetConsoleCtrlHandler(onControl, TRUE);
+  // The buffer active now, to be made active again at the end: CONOUT$,
+  // opened before the form's buffer is made, names that buffer itself,
+  // where a console's standard output may name whichever buffer is active
+  // (as Wine's does) and so would name the form's at the end.
+  if (wiring.draw == Wiring::Draw::None) return;
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ownConsole_ = console;
   if (!isConsole(console)) return;
   gOriginal = console;
+  CONSOLE_SCREEN_BUFFER_INFO original{};
+  gOriginalCursorSaved = GetConsoleCursorInfo(console, &gOriginalCursor) != 0 &&
+                         GetConsoleScreenBufferInfo(console, &original) != 0;
+  gOriginalPosition = original.dwCursorPosition;
+  if (gOriginalCursorSaved) plainAttributes_ = original.wAttributes;
+  // NO_COLOR, as on a terminal: the form in the console's own colours,
+  // those of the text around it.
+  const char* noColor = std::getenv("NO_COLOR");
+  noColor_ = noColor != nullptr && *noColor != '\0';
   buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (buffer_ == INVALID_HANDLE_VALUE) return;
@@ -143,8 +178,6 @@ ConsoleDevice::ConsoleDevice(const Wiring& wiring) : in_(GetStdHandle(STD_INPUT_
     // Keys as events, Ctrl+C among them; window size changes told.
     SetConsoleMode(in_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
   }
-  gBreakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  SetConsoleCtrlHandler(onControl, TRUE);
   SetConsoleActiveScreenBuffer(buffer_);
   measure();
 }
@@ -176,7 +209,7 @@ int ConsoleDevice::showNotice(const std::array<std::string, 3>& lines, bool bell
   DWORD written = 0;
   const COORD origin{0, 0};
   FillConsoleOutputCharacterW(buffer_, L' ', kColumns * kRows, origin, &written);
-  FillConsoleOutputAttribute(buffer_, 7, kColumns * kRows, origin, &written);
+  FillConsoleOutputAttribute(buffer_, plainAttributes_, kColumns * kRows, origin, &written);
   for (short r = 0; r < 3; ++r) {
     const std::wstring w(lines[r].begin(), lines[r].end());
     WriteConsoleOutputCharacterW(buffer_, w.c_str(), static_cast<DWORD>(w.size()), COORD{0, r},
@@ -194,7 +227,8 @@ int ConsoleDevice::showFrame(const Screen& frame, bool bell) {
       const Cell& cell = frame.at(r + 1, c + 1);
       CHAR_INFO& ci = next[r * kColumns + c];
       ci.Char.UnicodeChar = static_cast<WCHAR>(cp437ToUnicode(cell.ch));
-      ci.Attributes = static_cast<WORD>((cell.fg & 15) | ((cell.bg & 15) << 4));
+      ci.Attributes =
+          noColor_ ? plainAttributes_ : static_cast<WORD>((cell.fg & 15) | ((cell.bg & 15) << 4));
       const CHAR_INFO& old = shown_[r * kColumns + c];
       if (!known_ || old.Char.UnicodeChar != ci.Char.UnicodeChar ||
           old.Attributes != ci.Attributes) {
@@ -260,6 +294,21 @@ Key ConsoleDevice::readKey(const Screen& frame, DeviceOwner& owner) {
 BlockRead ConsoleDevice::readBlock(char* buffer, std::size_t room, const Screen& frame,
                                    DeviceOwner& owner) {
   if (InterlockedExchange(&gBreak, 0) != 0) return {BlockRead::Outcome::Break, 0};
+  if (inIsPipe_) {
+    // A pipe's writer may keep it open and write nothing: the wait is the
+    // break's too.
+    DWORD n = 0;
+    PipeRead read = readPipe(in_, buffer, room, n, gBreakEvent, false);
+    if (read == PipeRead::Empty) owner.draw(frame);
+    while (read == PipeRead::Empty || read == PipeRead::Break) {
+      if (read == PipeRead::Break && InterlockedExchange(&gBreak, 0) != 0) {
+        return {BlockRead::Outcome::Break, 0};
+      }
+      read = readPipe(in_, buffer, room, n, gBreakEvent, true);
+    }
+    if (read == PipeRead::Ended) return {BlockRead::Outcome::Ended, 0};
+    return {BlockRead::Outcome::Bytes, n};
+  }
   owner.draw(frame);
   DWORD n = 0;
   if (ReadFile(in_, buffer, static_cast<DWORD>(room), &n, nullptr) == 0 || n == 0) {
@@ -282,13 +331,14 @@ int ConsoleDevice::giveBack(bool /*keysFromFile*/) {
   if (gInputModeSaved) SetConsoleMode(in_, gInputMode);
   gInputModeSaved = false;
   if (buffer_ != INVALID_HANDLE_VALUE) {
-    SetConsoleActiveScreenBuffer(gOriginal);
+    restoreOriginal();
     CloseHandle(buffer_);
     buffer_ = INVALID_HANDLE_VALUE;
   }
   if (ownConsole_ != INVALID_HANDLE_VALUE) CloseHandle(ownConsole_);
   ownConsole_ = INVALID_HANDLE_VALUE;
   gOriginal = INVALID_HANDLE_VALUE;
+  gOriginalCursorSaved = false;
   SetConsoleCtrlHandler(onControl, FALSE);
   if (gBreakEvent != nullptr) CloseHandle(gBreakEvent);
   gBreakEvent = nullptr;

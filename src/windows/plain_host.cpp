@@ -1,6 +1,7 @@
 // The Windows plain line host (--plain): the plain lines on standard input
-// and output, the console's own line editing and echo left as they are.
-// Ctrl+C, which the console raises as a signal here, is a break at the wait.
+// and output, the console's own line editing and echo left as they are,
+// its code pages UTF-8 for the run and given back at every end. Ctrl+C,
+// which the console raises as a signal here, is a break at the wait.
 #include <windows.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "legwise/plain/plain_lines.hpp"
+#include "pipe_reader.hpp"
 #include "windows_hosts.hpp"
 
 namespace legwise {
@@ -16,19 +18,59 @@ namespace legwise {
 namespace {
 
 volatile LONG gPlainBreak = 0;
+HANDLE gPlainBreakEvent = nullptr;
+// The console's code pages before the run, given back at its end and by
+// the handler where Ctrl+Break or closing the window ends the process.
+UINT gInputCodePage = 0;
+UINT gOutputCodePage = 0;
+
+void restoreCodePages() {
+  if (gInputCodePage != 0) SetConsoleCP(gInputCodePage);
+  if (gOutputCodePage != 0) SetConsoleOutputCP(gOutputCodePage);
+}
 
 BOOL WINAPI onPlainControl(DWORD event) {
-  if (event != CTRL_C_EVENT) return FALSE;
+  if (event != CTRL_C_EVENT) {
+    restoreCodePages();
+    return FALSE;  // the default: the process ends
+  }
   InterlockedExchange(&gPlainBreak, 1);
+  if (gPlainBreakEvent != nullptr) SetEvent(gPlainBreakEvent);
   return TRUE;
+}
+
+bool isConsole(HANDLE h) {
+  DWORD mode = 0;
+  return h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, &mode) != 0;
 }
 
 class WindowsPlainHost : public PlainLines {
  public:
-  explicit WindowsPlainHost(bool echoes) : PlainLines(Charset::Utf8, echoes) {
+  // The lines are UTF-8 both ways: the console's code page for what it
+  // shows, and for what is typed at it, is UTF-8 for the run.
+  explicit WindowsPlainHost(bool echoes)
+      : PlainLines(Charset::Utf8, echoes),
+        in_(GetStdHandle(STD_INPUT_HANDLE)),
+        inIsPipe_(GetFileType(in_) == FILE_TYPE_PIPE) {
+    gPlainBreakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     SetConsoleCtrlHandler(onPlainControl, TRUE);
+    if (isConsole(in_)) {
+      gInputCodePage = GetConsoleCP();
+      SetConsoleCP(CP_UTF8);
+    }
+    if (isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
+      gOutputCodePage = GetConsoleOutputCP();
+      SetConsoleOutputCP(CP_UTF8);
+    }
   }
-  ~WindowsPlainHost() override { SetConsoleCtrlHandler(onPlainControl, FALSE); }
+  ~WindowsPlainHost() override {
+    restoreCodePages();
+    gInputCodePage = 0;
+    gOutputCodePage = 0;
+    SetConsoleCtrlHandler(onPlainControl, FALSE);
+    if (gPlainBreakEvent != nullptr) CloseHandle(gPlainBreakEvent);
+    gPlainBreakEvent = nullptr;
+  }
   WindowsPlainHost(const WindowsPlainHost&) = delete;
   WindowsPlainHost& operator=(const WindowsPlainHost&) = delete;
 
@@ -37,7 +79,21 @@ class WindowsPlainHost : public PlainLines {
     if (InterlockedExchange(&gPlainBreak, 0) != 0) return Input::Break;
     char buf[4096];
     DWORD n = 0;
-    const BOOL ok = ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf, sizeof buf, &n, nullptr);
+    if (inIsPipe_) {
+      // A pipe's writer may keep it open and write nothing: the wait is
+      // the break's too.
+      for (;;) {
+        const PipeRead read = readPipe(in_, buf, sizeof buf, n, gPlainBreakEvent, true);
+        if (read == PipeRead::Break) {
+          if (InterlockedExchange(&gPlainBreak, 0) != 0) return Input::Break;
+          continue;
+        }
+        if (read != PipeRead::Bytes) return Input::Ended;
+        bytes.append(buf, n);
+        return Input::Bytes;
+      }
+    }
+    const BOOL ok = ReadFile(in_, buf, sizeof buf, &n, nullptr);
     if (InterlockedExchange(&gPlainBreak, 0) != 0) return Input::Break;
     if (ok == 0 || n == 0) return Input::Ended;
     bytes.append(buf, n);
@@ -50,12 +106,14 @@ class WindowsPlainHost : public PlainLines {
     }
     return 0;
   }
+
+  HANDLE in_;
+  bool inIsPipe_;
 };
 
 }  // namespace
 
 std::unique_ptr<RunHost> makeWindowsPlainHost(bool echoes) {
-  if (echoes) SetConsoleOutputCP(CP_UTF8);
   return std::make_unique<WindowsPlainHost>(echoes);
 }
 

@@ -3,11 +3,14 @@
 # of the tests, through a redirected stdin, gives the same stdout (byte for
 # byte: LF line ends, the same last screen, the same --results stream) and
 # the same exit status, key files with byte order marks among them; and
-# the options behave alike.
-#   usage: windows.sh EXE UNIX_PROGRAM
+# the options behave alike. The zip, where given, holds the exe stripped
+# and with its version resource, the licence and a README of its own with
+# Windows' line ends.
+#   usage: windows.sh EXE UNIX_PROGRAM [ZIP]
 set -u
 exe=$1
 unix=$2
+zip=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$unix" ] || { echo "SKIPPED: no Unix program at $unix (make build)"; exit 77; }
 wine=/usr/lib/wine/wine64
@@ -45,5 +48,25 @@ for args in --help --version --bogus "-x" "extra"; do
   cmp -s "$work/unix.out" "$work/win.out" || fail "'$args': stdout differs"
   [ "$(head -1 "$work/unix.err")" = "$(head -1 "$work/win.err" | tr -d '\r')" ] || fail "'$args': stderr differs: $(head -1 "$work/win.err")"
 done
+if [ -n "$zip" ]; then
+  mkdir "$work/zip"
+  (cd "$work/zip" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
+  [ "$(cd "$work/zip" && ls | tr '\n' ' ')" = "LICENSE README.txt legwise2.exe " ] \
+    || fail "the zip holds: $(ls "$work/zip" | tr '\n' ' ')"
+  x86_64-w64-mingw32-objdump -h "$work/zip/legwise2.exe" | grep -qE ' \.debug_' && fail "the zip's exe carries debug information"
+  x86_64-w64-mingw32-objdump -t "$work/zip/legwise2.exe" | grep -q 'no symbols' || fail "the zip's exe keeps its symbols"
+  # The version resource's strings are UTF-16.
+  version=$("$unix" --version | head -1 | grep -oE '[0-9]+\.[0-9]+\.[0-9]+')
+  for value in ProductName "LegWise 2" ProductVersion "$version" LegalCopyright FileDescription; do
+    python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+      "$work/zip/legwise2.exe" "$value" || fail "the exe's version resource lacks $value"
+  done
+  readme="$work/zip/README.txt"
+  [ "$(grep -c $'\r$' "$readme")" = "$(wc -l < "$readme")" ] || fail "the README's lines do not all end in CR LF"
+  for text in "legwise2.exe < keys.txt" "Get-Content keys.txt | .\\legwise2.exe" "%ERRORLEVEL%" '$LASTEXITCODE'; do
+    grep -qF -- "$text" "$readme" || fail "the README does not tell: $text"
+  done
+  grep -qiE 'Ctrl\+Z|SIGPIPE|141|\.png|\.gif' "$readme" && fail "the README promises what the Windows build does not do"
+fi
 [ "$failed" = 0 ] && echo "windows: ok"
 exit "$failed"

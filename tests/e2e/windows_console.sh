@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# The Windows program in Wine's console, in an 80x25 tmux pane: the road
-# typed key by key leaves the screen the Unix program leaves (light green
-# on blue), the editing keys act, Ctrl+C breaks, and the terminal's modes
-# are as they were at the end.
-#   usage: windows_console.sh EXE SCENARIO   (WINEPREFIX set)
+# The Windows program in Wine's console, in an 80x25 tmux pane, started
+# from cmd as a user would: the road typed key by key leaves the screen the
+# Unix program leaves (light green on blue), the editing keys act, Ctrl+C
+# breaks. After every way out the console is given back: the form gone,
+# cmd's lines from before the start where they were, the cursor shown, and
+# the next line typed to cmd echoed and run; the terminal's modes are as
+# they were at the end.
+#   usage: windows_console.sh EXE SCENARIO [CODE_PAGES_EXE]   (WINEPREFIX set)
 set -u
 exe=$(realpath "$1")
 scenario=$2
+codePages=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 sock="lw2w-$scenario-$$"
 trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-WAIT_STEPS=300
+# Wine under load starts a program in seconds.
+WAIT_STEPS=600
 # shellcheck source=tests/e2e/pane.sh
 . "$here/pane.sh"
-start "env WINEPREFIX=\"$WINEPREFIX\" WINEDEBUG=-all /usr/lib/wine/wine64 \"$exe\""
+wine="env WINEPREFIX=\"$WINEPREFIX\" WINEDEBUG=-all /usr/lib/wine/wine64"
+# A Unix path as Wine's drive Z: names it.
+winPath() { printf 'Z:%s' "${1//\//\\}"; }
 # Wine's console takes a key's bytes best one key at a time, and reads Home
 # as ESC [ H (tmux sends ESC [ 1 ~).
 keys() {
@@ -23,15 +30,91 @@ keys() {
     sleep 0.1
   done
 }
-ends() {
+road=(1 0 Enter 3 0 Enter p Enter E S T Enter 2 Enter 6 Enter 1 5 Enter a Enter P S T Enter)
+# Waits until a line of the pane is the text, trailing blanks aside.
+waitLine() {
+  for _ in $(seq 1 "$WAIT_STEPS"); do
+    capture
+    sed 's/ *$//' "$work/pane" | grep -qxF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for the line: $1"
+}
+# A line typed to cmd, once its prompt stands on the pane's last used line.
+shell() {
+  for _ in $(seq 1 "$WAIT_STEPS"); do
+    capture
+    sed 's/ *$//' "$work/pane" | grep . | tail -1 | grep -qE '^Z:.*>$' && break
+    sleep 0.05
+  done
+  tm send-keys -t t -l "$1"
+  tm send-keys -t t Enter
+}
+# cmd in the pane. Ctrl+C reaches the console as a key, as a Windows
+# console takes it: where the terminal made it SIGINT, Wine would end cmd
+# with the program (as it does cmd running ping).
+startCmd() {
+  start "cd \"$work\" && stty -isig && $wine cmd; stty isig"
+}
+# cmd, a line of its own shown, then the program started from it: `$1` its
+# arguments (and redirections) as typed.
+startInCmd() {
+  startCmd
+  shell "echo lines from before"
+  waitLine "lines from before"
+  sed 's/ *$//' "$work/pane" | sed '/^lines from before$/q' > "$work/lines.before"
+  command="$(winPath "$exe")${1:+ $1}"
+  shell "$command"
+}
+# The console given back after the program ended with status `$1`: cmd's
+# prompt follows the command line at once (no key is pressed for it), the
+# lines from before are where they were, the form has gone, the cursor is
+# shown, and a line typed to cmd echoes and runs.
+givenBack() {
+  shell "echo after %ERRORLEVEL%"
+  waitLine "after $1"
+  sed 's/ *$//' "$work/pane" > "$work/lines.after"
+  head -n "$(wc -l < "$work/lines.before")" "$work/lines.after" | cmp -s - "$work/lines.before" \
+    || fail "the lines from before the start are not where they were"
+  grep -qF "usable zone entries" "$work/lines.after" && fail "the form stays on the console"
+  # What follows the command line: the program's own text, if any, then
+  # cmd's next prompt with the line typed to it.
+  line=$(grep -nF -- ">$command" "$work/lines.after" | tail -1 | cut -d: -f1)
+  [ -n "$line" ] && tail -n "+$line" "$work/lines.after" | grep . > "$work/tail"
+  [ -s "$work/tail" ] || fail "the command line has gone"
+  grep -qE '^Z:.*>echo after %ERRORLEVEL%$' "$work/tail" || fail "cmd's next line is not after the program's"
+  [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
+}
+# Waits until the code pages have been shown `$1` times.
+codePagesShown() {
+  for _ in $(seq 1 "$WAIT_STEPS"); do
+    capture -S -200
+    [ "$(grep -c '^code pages' "$work/pane")" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for the code pages"
+}
+# The program alone in the pane ended with status `$1` and no key pressed
+# for it: the form gone from the console, the cursor shown, the terminal's
+# modes as they were.
+endsAlone() {
   waitExit
   [ "$(cat "$work/status")" = "$1" ] || fail "status $(cat "$work/status"), wanted $1"
+  capture
+  grep -qF "usable zone entries" "$work/pane" && fail "the form stays on the console"
+  [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
   cmp -s "$work/before" "$work/after" || fail "the terminal's modes differ after the run"
 }
-waitFor "usable zone entries"
+ends() {
+  shell "exit"
+  waitExit
+  cmp -s "$work/before" "$work/after" || fail "the terminal's modes differ after the run"
+}
 case "$scenario" in
   road)
-    keys 1 0 Enter 3 0 Enter p Enter E S T Enter 2 Enter 6 Enter 1 5 Enter a Enter P S T Enter
+    startInCmd ""
+    waitFor "usable zone entries"
+    keys "${road[@]}"
     waitFor "Again ?"
     sleep 0.3
     capture
@@ -41,9 +124,14 @@ case "$scenario" in
     head -1 "$work/pane" | grep -qE $'\e\\[[0-9;]*(92|1;32)' || fail "not bright green"
     head -1 "$work/pane" | grep -qE $'\e\\[[0-9;]*44' || fail "not on blue"
     keys n Enter
-    ends 0
+    givenBack 0
     ;;
   editing)
+    # Ctrl+C reaches a program in Wine's console only as SIGINT, which
+    # ends cmd too (as it does cmd running ping): the break's runs start
+    # the program alone in the pane, and its console is given back blank.
+    start "$wine \"$exe\""
+    waitFor "usable zone entries"
     # Hour: 21, Home, Del -> 1. Minute: 30, two Backspaces, 4, Left, Ins, 1 -> 14.
     keys 2 1 Home DC Enter 3 0 BSpace BSpace 4 Left IC 1 Enter x Escape p Enter
     waitFor "zone"
@@ -54,8 +142,101 @@ case "$scenario" in
     grep -qF "*Break*" "$work/pane" || fail "no *Break*"
     sleep 0.5
     keys x
-    ends 0
+    endsAlone 0
+    ;;
+  keyfile)
+    printf '10\r\n30\r\np\r\nEST\r\n2\r\n6\r\n15\r\na\r\nPST\r\nn\r\n' > "$work/keys.txt"
+    startInCmd "< keys.txt"
+    givenBack 0
+    ;;
+  results)
+    # --results typed by hand: the results after the command line, on
+    # lines of their own.
+    startInCmd "--results"
+    waitFor "usable zone entries"
+    keys "${road[@]}"
+    waitFor "Again ?"
+    keys n Enter
+    givenBack 0
+    sed -n 2p "$work/tail" | grep -qE '^start +end +day' || fail "the results are not after the command line"
+    grep -qE '^10 30 p EST +6 15 a PST +2 +645 +10 +45' "$work/tail" || fail "no result line"
+    ;;
+  nocolor)
+    # NO_COLOR: the form in the console's own colours.
+    startCmd
+    shell "set NO_COLOR=1"
+    shell "echo lines from before"
+    waitLine "lines from before"
+    sed 's/ *$//' "$work/pane" | sed '/^lines from before$/q' > "$work/lines.before"
+    command=$(winPath "$exe")
+    shell "$command"
+    waitFor "usable zone entries"
+    keys "${road[@]}"
+    waitFor "Again ?"
+    sleep 0.3
+    capture -e
+    head -1 "$work/pane" | grep -qE $'\e\\[[0-9;]*(92|1;32)' && fail "bright green in spite of NO_COLOR"
+    head -1 "$work/pane" | grep -qE $'\e\\[[0-9;]*44' && fail "on blue in spite of NO_COLOR"
+    keys n Enter
+    givenBack 0
+    ;;
+  redirected)
+    # Output to a file: Ctrl+C ends at once, nobody being able to read
+    # "Hit any key to return to system"; the last screen goes to the file.
+    start "$wine \"$exe\" > \"$work/screen.txt\""
+    waitFor "usable zone entries"
+    keys 1 0 Enter
+    tm send-keys -t t C-c
+    endsAlone 0
+    grep -qF "*Break*" "$work/screen.txt" || fail "no *Break* in the last screen"
+    ;;
+  codepages)
+    # --plain typed at the console: its code pages given back.
+    [ -n "$codePages" ] || fail "no code page program"
+    cp "$codePages" "$work/code_pages.exe"
+    startCmd
+    shell "code_pages.exe"
+    waitFor "code pages"
+    before=$(grep -m1 '^code pages' "$work/pane")
+    [ "$before" != "code pages 65001 65001" ] || fail "the console is UTF-8 already: nothing to tell"
+    sed 's/ *$//' "$work/pane" | sed '/^code pages/q' > "$work/lines.before"
+    command="$(winPath "$exe") --plain"
+    shell "$command"
+    asked=0
+    for answer in 10 30 p EST 2 6 15 a PST n; do
+      asked=$((asked + 1))
+      for _ in $(seq 1 "$WAIT_STEPS"); do
+        capture
+        [ "$(grep -cE '(, [A-Za-z/ ]+|^Again)\?( |$)' "$work/pane")" -ge "$asked" ] && break
+        sleep 0.05
+      done
+      tm send-keys -t t -l "$answer"
+      tm send-keys -t t Enter
+    done
+    shell "code_pages.exe"
+    codePagesShown 2
+    [ "$(grep '^code pages' "$work/pane" | tail -1)" = "$before" ] \
+      || fail "code pages after --plain: $(grep '^code pages' "$work/pane" | tail -1), before: $before"
+    ;;
+  pipebreak)
+    # Keys from a pipe whose writer waits and writes nothing: Ctrl+C breaks
+    # the wait, and the program ends at once with status 0.
+    start "{ trap '' INT; sleep 120 & echo \$! > \"$work/writer\"; wait; } | { $wine \"$exe\"; echo \$? > \"$work/exe.status\"; }"
+    waitFor "usable zone entries"
+    tm send-keys -t t C-c
+    for _ in $(seq 1 "$WAIT_STEPS"); do
+      [ -s "$work/exe.status" ] && break
+      sleep 0.05
+    done
+    kill "$(cat "$work/writer")" 2>/dev/null
+    [ -s "$work/exe.status" ] || fail "Ctrl+C did not end the wait for the pipe"
+    [ "$(cat "$work/exe.status")" = 0 ] || fail "status $(cat "$work/exe.status"), wanted 0"
+    capture
+    grep -qF "usable zone entries" "$work/pane" && fail "the form stays on the console"
+    [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
+    waitExit
     ;;
   *) fail "unknown scenario" ;;
 esac
+case "$scenario" in editing | redirected | pipebreak) ;; *) ends ;; esac
 echo "ok [$scenario]"
