@@ -47,7 +47,7 @@ ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(s
   out_(kResultsHeader);
 }
 
-void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer) {
+inline void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer) {
   const std::size_t start = field == 0 ? 0 : ends_[field - 1] + 1;
   if (field > 0) text_[start - 1] = ' ';
   const std::size_t n = std::min(answer.size(), kAnswerRoom - 1);
@@ -61,15 +61,30 @@ void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer)
 }
 
 // The four fields of each time form, in the order they are asked; the
-// other reads are no answers of a time.
+// other reads are no answers of a time. A switch, each case's field index
+// a constant that its set() is made for.
 void ResultsWriter::answered(const Field& field, std::string_view line) {
-  const auto name = formField(field);
-  if (name >= FormField::StartHour && name <= FormField::StartZone) {
-    start_.set(static_cast<std::size_t>(name) - static_cast<std::size_t>(FormField::StartHour),
-               trimmed(line));
-  } else if (name >= FormField::EndHour && name <= FormField::EndZone) {
-    end_.set(static_cast<std::size_t>(name) - static_cast<std::size_t>(FormField::EndHour),
-             trimmed(line));
+  switch (formField(field)) {
+    case FormField::StartHour:
+      return start_.set(0, trimmed(line));
+    case FormField::StartMinute:
+      return start_.set(1, trimmed(line));
+    case FormField::StartMeridiem:
+      return start_.set(2, trimmed(line));
+    case FormField::StartZone:
+      return start_.set(3, trimmed(line));
+    case FormField::EndHour:
+      return end_.set(0, trimmed(line));
+    case FormField::EndMinute:
+      return end_.set(1, trimmed(line));
+    case FormField::EndMeridiem:
+      return end_.set(2, trimmed(line));
+    case FormField::EndZone:
+      return end_.set(3, trimmed(line));
+    case FormField::EndingDay:
+    case FormField::NoticePause:
+    case FormField::Again:
+      return;
   }
 }
 
