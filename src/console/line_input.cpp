@@ -204,8 +204,13 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 // go to the editor key by key.
 std::string_view Console::editLine() {
   std::string_view whole;
-  if (!keys_.typedLine(kMaxLine, whole)) return editInEditor();
-  if (unseen()) return whole;
+  if (!keys_.typedLine(kMaxLine, whole)) [[unlikely]]
+    return editInEditor();
+  if (!unseen()) showTypedLine(whole);
+  return whole;
+}
+
+[[gnu::noinline]] void Console::showTypedLine(std::string_view whole) {
   LineEditor editor(screen_);
   editor.placeCursor();
   editor.append(whole);
@@ -213,7 +218,6 @@ std::string_view Console::editLine() {
   screen_.setCursorShape(CursorShape::Underline);
   screen_.setCursorVisible(false);
   screen_.newLine();
-  return whole;
 }
 
 // Apart from editLine, so that a line at hand sets up no frame of the
@@ -236,11 +240,6 @@ std::string_view Console::editLine() {
       return line_;
     }
   }
-}
-
-void Console::writePrompt(std::string_view prompt, bool askMark) {
-  writeRaw(prompt);
-  if (askMark) writeRaw("? ");
 }
 
 void Console::refuse() {

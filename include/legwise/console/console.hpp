@@ -128,9 +128,16 @@ class Console {
   }
   void nextZone();
   [[noreturn]] static void outsideScreen();
-  void writeRaw(std::string_view text);
+  // Inline, as the reads' prompts are: on an unseen console they are nothing.
+  void writeRaw(std::string_view text) {
+    if (!unseen()) screen_.putText(text);
+  }
+  void writePrompt(std::string_view prompt, bool askMark) {
+    writeRaw(prompt);
+    if (askMark) writeRaw("? ");
+  }
   std::string_view editInEditor();
-  void writePrompt(std::string_view prompt, bool askMark);
+  void showTypedLine(std::string_view whole);
   void refuse();
   [[noreturn]] void stopAtBreak(int lineStart, std::size_t length);
   [[noreturn]] void stopAtEndOfInput(int lineStart, std::size_t length);
