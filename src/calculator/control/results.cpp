@@ -14,12 +14,20 @@ namespace legwise {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
+[[gnu::noinline]] std::string_view trimBlanks(std::string_view text) {
   std::size_t first = 0;
   std::size_t end = text.size();
   while (first < end && text[first] == ' ') ++first;
   while (end > first && text[end - 1] == ' ') --end;
   return text.substr(first, end - first);
+}
+
+// Nearly every answer has no blank at either end: a test each the switch
+// inlines, the trimming apart.
+std::string_view trimmed(std::string_view text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) [[likely]]
+    return text;
+  return trimBlanks(text);
 }
 
 // A line made in place: a bound is known for every line (two forms of four
