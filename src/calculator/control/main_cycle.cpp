@@ -22,7 +22,7 @@ void startUp(Console& con, CycleState& state) {
   con.setColours(10, 9, 11);
   con.writeTextAt(10, 10, "This is LegWise", ItemEnding::NewLine);
   con.moveCursor(12, 16);
-  state.againAnswer = "Y";
+  storeText(state.againAnswer, "Y");
 }
 
 void showLegend(Console& con) {
@@ -59,7 +59,7 @@ void askAgain(Console& con, CycleState& state) {
     con.moveCursor(11, 65);
     answer = con.readText(field(FormField::Again), "Again ", true);
   }
-  state.againAnswer.assign(1, answer == "N"sv || answer == "n"sv ? 'N' : 'Y');
+  storeText(state.againAnswer, answer == "N"sv || answer == "n"sv ? "N"sv : "Y"sv);
 }
 
 void runProgram(Console& con, CycleState& state, CycleObserver* observer) {

@@ -43,7 +43,7 @@ void askMeridiem(Console& con, int row, FormField name, std::string& meridiem) {
     con.moveCursor(row, 12);
     answer = con.readText(field(name), " ", false);
   }
-  meridiem.assign(1, answer == "a"sv || answer == "A"sv ? 'a' : 'p');
+  storeText(meridiem, answer == "a"sv || answer == "A"sv ? "a"sv : "p"sv);
 }
 
 void continueAfterZone(Console& con, CycleState& state) {
