@@ -12,7 +12,7 @@ namespace legwise {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kMaxLine = Console::kMaxLine;
 constexpr int kBreakPauseMs = 300;
 
 int rowOf(int linear) {
@@ -242,43 +242,44 @@ std::string_view Console::editLine() {
   }
 }
 
-void Console::refuse() {
+// Apart: the reads inline only what a line that passes takes.
+[[gnu::noinline]] void Console::refuse(ItemStatus status) {
+  if (status == ItemStatus::Overflow) {
+    screen_.newLine();
+    writeRaw("Overflow");
+  }
   screen_.newLine();
   writeRaw("Redo from start");
   screen_.newLine();
 }
 
-float Console::readNumber(const Field& field, std::string_view prompt, bool askMark) {
+float Console::askNumber(const Field& field, std::string_view prompt, bool askMark) {
   for (;;) {
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
     const std::string_view line = editLine();
     if (transcribed_) keys_.entered(field, line, screen_);
     const NumberItem item = parseNumberLine(line);
-    if (item.status == ItemStatus::Ok) {
+    if (item.status == ItemStatus::Ok) [[likely]] {
       if (observer_ != nullptr) observer_->answered(field, line);
       return item.value;
     }
-    if (item.status == ItemStatus::Overflow) {
-      screen_.newLine();
-      writeRaw("Overflow");
-    }
-    refuse();
+    refuse(item.status);
   }
 }
 
-std::string_view Console::readText(const Field& field, std::string_view prompt, bool askMark) {
+std::string_view Console::askText(const Field& field, std::string_view prompt, bool askMark) {
   for (;;) {
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
     const std::string_view line = editLine();
     if (transcribed_) keys_.entered(field, line, screen_);
     TextItem item = parseTextLine(line);
-    if (item.status == ItemStatus::Ok) {
+    if (item.status == ItemStatus::Ok) [[likely]] {
       if (observer_ != nullptr) observer_->answered(field, line);
       return item.value;
     }
-    refuse();
+    refuse(item.status);
   }
 }
 
