@@ -58,15 +58,16 @@ void KeyFile::takeTyped(std::size_t count) {
 // A line whose Enter is in the buffer too. Its bytes are decoded as next()
 // would decode them: the byte after its characters must be Enter, and a
 // byte that is no key before them (the line feed of a CR LF) is passed over.
-// The block ends in a byte that is no plain key, so the characters are
-// found with no bound but that one.
+// The block ends in a byte that is no plain key and no Enter, so the
+// characters are found with no bound but that one, and only a line that
+// is not taken asks whether the block ended.
 bool KeyFile::typedLine(std::size_t most, std::string_view& line) {
   for (;;) {
     const char* const start = buffer_.get() + position_;
     const char* end = start;
     while (FileKeyDecoder::plain(static_cast<std::uint8_t>(*end))) ++end;
     const auto length = static_cast<std::size_t>(end - start);
-    if (length > most || position_ + length == size_) [[unlikely]]
+    if (length > most) [[unlikely]]
       return false;
     FileKeyDecoder decoder = decoder_;
     if (length > 0) decoder.tookPlain();
@@ -77,7 +78,7 @@ bool KeyFile::typedLine(std::size_t most, std::string_view& line) {
       position_ += length + 1;
       return true;
     }
-    if (kind != KeyKind::Ignored || length > 0) return false;
+    if (kind != KeyKind::Ignored || length > 0 || position_ == size_) return false;
     decoder_ = decoder;  // taken at once, as next() would take it
     ++position_;
   }

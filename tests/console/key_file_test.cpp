@@ -91,6 +91,39 @@ TEST(KeyFile, AnyBlocksAnyWayOfTakingGiveTheFilesKeys) {
   }
 }
 
+// The whole file in one block: a line is taken whole where its characters
+// are at most `most` and its Enter follows, and nothing is taken where the
+// block ends first.
+TEST(KeyFile, ALineIsTakenWholeUpToTheMostAndItsEnter) {
+  struct OneBlock : KeyBlockSource {
+    explicit OneBlock(std::string_view bytes) : bytes(bytes) {}
+    BlockRead readBlock(char* buffer, std::size_t room, const Screen&) override {
+      if (given) return {BlockRead::Outcome::Ended, 0};
+      given = true;
+      const std::size_t n = bytes.copy(buffer, room);
+      return {BlockRead::Outcome::Bytes, n};
+    }
+    std::string_view bytes;
+    bool given = false;
+  };
+  OneBlock block("abc\r\nabcd\n\rx");
+  KeyFile file(block);
+  std::string_view line;
+  EXPECT_FALSE(file.typedLine(3, line));  // nothing read yet
+  EXPECT_EQ(file.next(Screen{}), ch('a'));
+  ASSERT_TRUE(file.typedLine(3, line));
+  EXPECT_EQ(line, "bc");
+  ASSERT_FALSE(file.typedLine(3, line));  // four characters
+  ASSERT_TRUE(file.typedLine(4, line));   // past the line feed of the CR LF
+  EXPECT_EQ(line, "abcd");
+  ASSERT_TRUE(file.typedLine(4, line));
+  EXPECT_EQ(line, "");
+  EXPECT_FALSE(file.typedLine(4, line));  // the block ends before an Enter
+  EXPECT_EQ(file.next(Screen{}), ch('x'));
+  EXPECT_FALSE(file.typedLine(4, line));
+  EXPECT_EQ(file.next(Screen{}).kind, KeyKind::EndOfInput);
+}
+
 TEST(KeyFile, ABreakWhileWaitingComesAfterTheKeysBeforeIt) {
   Blocks blocks("12\n34\n", 1);
   blocks.breakAt = 3;
