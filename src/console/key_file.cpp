@@ -61,24 +61,23 @@ void KeyFile::takeTyped(std::size_t count) {
 // The block ends in a byte that is no plain key and no Enter, so the
 // characters are found with no bound but that one, and only a line that
 // is not taken asks whether the block ended.
-bool KeyFile::typedLine(std::size_t most, std::string_view& line) {
+std::string_view KeyFile::typedLine(std::size_t most) {
   for (;;) {
     const char* const start = buffer_.get() + position_;
     const char* end = start;
     while (FileKeyDecoder::plain(static_cast<std::uint8_t>(*end))) ++end;
     const auto length = static_cast<std::size_t>(end - start);
     if (length > most) [[unlikely]]
-      return false;
+      return {};
     FileKeyDecoder decoder = decoder_;
     if (length > 0) decoder.tookPlain();
     const KeyKind kind = decoder.decode(static_cast<std::uint8_t>(*end)).kind;
     if (kind == KeyKind::Enter) [[likely]] {
       decoder_ = decoder;
-      line = std::string_view(start, length);
       position_ += length + 1;
-      return true;
+      return {start, length};
     }
-    if (kind != KeyKind::Ignored || length > 0 || position_ == size_) return false;
+    if (kind != KeyKind::Ignored || length > 0 || position_ == size_) return {};
     decoder_ = decoder;  // taken at once, as next() would take it
     ++position_;
   }

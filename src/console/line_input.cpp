@@ -203,8 +203,8 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 // leaves the cursor as the wait for that Enter would have. Any other keys
 // go to the editor key by key.
 std::string_view Console::editLine() {
-  std::string_view whole;
-  if (!keys_.typedLine(kMaxLine, whole)) [[unlikely]]
+  const std::string_view whole = keys_.typedLine(kMaxLine);
+  if (noLine(whole)) [[unlikely]]
     return editInEditor();
   if (!unseen()) showTypedLine(whole);
   return whole;

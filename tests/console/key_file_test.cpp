@@ -56,9 +56,9 @@ std::vector<Key> readAll(KeyFile& file, unsigned seed) {
   const Screen frame;
   std::vector<Key> keys;
   for (;;) {
-    std::string_view line;
     const auto way = rng() % 3;
-    if (way == 0 && file.typedLine(255, line)) {
+    if (const std::string_view line = way == 0 ? file.typedLine(255) : std::string_view();
+        !noLine(line)) {
       for (char c : line) keys.push_back(ch(static_cast<std::uint8_t>(c)));
       keys.push_back(key(KeyKind::Enter));
       continue;
@@ -108,19 +108,17 @@ TEST(KeyFile, ALineIsTakenWholeUpToTheMostAndItsEnter) {
   };
   OneBlock block("abc\r\nabcd\n\rx");
   KeyFile file(block);
-  std::string_view line;
-  EXPECT_FALSE(file.typedLine(3, line));  // nothing read yet
+  EXPECT_TRUE(noLine(file.typedLine(3)));  // nothing read yet
   EXPECT_EQ(file.next(Screen{}), ch('a'));
-  ASSERT_TRUE(file.typedLine(3, line));
-  EXPECT_EQ(line, "bc");
-  ASSERT_FALSE(file.typedLine(3, line));  // four characters
-  ASSERT_TRUE(file.typedLine(4, line));   // past the line feed of the CR LF
-  EXPECT_EQ(line, "abcd");
-  ASSERT_TRUE(file.typedLine(4, line));
-  EXPECT_EQ(line, "");
-  EXPECT_FALSE(file.typedLine(4, line));  // the block ends before an Enter
+  EXPECT_EQ(file.typedLine(3), "bc");
+  EXPECT_TRUE(noLine(file.typedLine(3)));  // four characters
+  EXPECT_EQ(file.typedLine(4), "abcd");    // past the line feed of the CR LF
+  const std::string_view empty = file.typedLine(4);
+  EXPECT_FALSE(noLine(empty));
+  EXPECT_EQ(empty, "");
+  EXPECT_TRUE(noLine(file.typedLine(4)));  // the block ends before an Enter
   EXPECT_EQ(file.next(Screen{}), ch('x'));
-  EXPECT_FALSE(file.typedLine(4, line));
+  EXPECT_TRUE(noLine(file.typedLine(4)));
   EXPECT_EQ(file.next(Screen{}).kind, KeyKind::EndOfInput);
 }
 

@@ -101,8 +101,8 @@ class Console {
   // askText). Inline, so that each question is this much where it is asked.
   LEGWISE_ALWAYS_INLINE float readNumber(const Field& field, std::string_view prompt,
                                          bool askMark) {
-    std::string_view line;
-    if (quiet_ && keys_.typedLine(kMaxLine, line)) [[likely]] {
+    if (const std::string_view line = quiet_ ? keys_.typedLine(kMaxLine) : std::string_view();
+        !noLine(line)) [[likely]] {
       const NumberItem item = parseNumberLine(line);
       if (item.status == ItemStatus::Ok) [[likely]] {
         if (observer_ != nullptr) observer_->answered(field, line);
@@ -115,8 +115,8 @@ class Console {
   // The text stands until the next line is read.
   LEGWISE_ALWAYS_INLINE std::string_view readText(const Field& field, std::string_view prompt,
                                                   bool askMark) {
-    std::string_view line;
-    if (quiet_ && keys_.typedLine(kMaxLine, line)) [[likely]] {
+    if (const std::string_view line = quiet_ ? keys_.typedLine(kMaxLine) : std::string_view();
+        !noLine(line)) [[likely]] {
       const TextItem item = parseTextLine(line);
       if (item.status == ItemStatus::Ok) [[likely]] {
         if (observer_ != nullptr) observer_->answered(field, line);

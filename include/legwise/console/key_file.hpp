@@ -71,7 +71,7 @@ class KeyFile {
     return {buffer_.get() + position_, plainEnd(most) - position_};
   }
   void takeTyped(std::size_t count);
-  bool typedLine(std::size_t most, std::string_view& line);
+  std::string_view typedLine(std::size_t most);
 
  private:
   // Where the plain bytes next in the buffer end, looking at no more than `most`.
