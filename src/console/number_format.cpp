@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "legwise/screen/always_inline.hpp"
 #include "legwise/screen/bit_cast.hpp"
 
 namespace legwise {
@@ -157,7 +158,8 @@ namespace {
 // divisions (the 20,000-cycle runs of scripts/batch_bench.sh, counted by
 // callgrind: 0.5 M fewer instructions with --results, 9 M fewer with the
 // screen).
-std::size_t putDigits(std::uint32_t whole, char* out) {
+// Inline: each caller writes its one or two digits in place.
+LEGWISE_ALWAYS_INLINE inline std::size_t putDigits(std::uint32_t whole, char* out) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
