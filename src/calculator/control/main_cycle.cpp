@@ -68,7 +68,7 @@ void runProgram(Console& con, CycleState& state, CycleObserver* observer) {
     con.clearScreen();
     if (runCycle(con, state, observer) == CycleStep::Restart) continue;
     askAgain(con, state);
-    if (state.againAnswer == "N"sv) {
+    if (holds(state.againAnswer, "N")) {
       con.closeProgram();
       return;
     }

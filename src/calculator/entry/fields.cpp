@@ -47,7 +47,7 @@ void askMeridiem(Console& con, int row, FormField name, std::string& meridiem) {
 }
 
 void continueAfterZone(Console& con, CycleState& state) {
-  if (state.whichEntry == "ONE"sv) {
+  if (holds(state.whichEntry, "ONE")) {
     showStartRow(con, state);
   } else {
     showEndRow(con, state);
