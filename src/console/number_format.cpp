@@ -170,8 +170,9 @@ LEGWISE_ALWAYS_INLINE inline std::size_t putDigits(std::uint32_t whole, char* ou
     return 1;
   }
   if (whole < 100) {
-    out[0] = kPairs[whole * 2];
-    out[1] = kPairs[whole * 2 + 1];
+    const std::size_t pair = std::size_t{whole} * 2;
+    out[0] = kPairs[pair];
+    out[1] = kPairs[pair + 1];
     return 2;
   }
   const std::size_t digits = whole < 1000      ? 3
