@@ -10,8 +10,8 @@ prereqs:
 	@scripts/prereqs.sh build
 
 # The program and nothing else (the tests are built by make test), with no
-# profile: a fresh clone builds in seconds. make bench and make package
-# build it guided by the profile, where the speed is measured or shipped.
+# profile: a fresh clone builds in seconds. make package builds it guided
+# by the profile, and make bench measures it both ways.
 build: prereqs
 	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) -DLEGWISE_PROFILE_USE= >/dev/null
 	@cmake --build --preset default --target legwise2
@@ -61,9 +61,13 @@ test-sanitize: prereqs-test
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
 
+# The program as make builds it, and beside it in build-profiled/ the same
+# guided by the profile: the batch figures compare the two.
 bench: prereqs-bench profile web page-tools windows
-	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) -DLEGWISE_PROFILE_USE=$(CURDIR)/build-train/profile >/dev/null
+	@cmake --preset default -DLEGWISE_WERROR=$(WERROR) -DLEGWISE_PROFILE_USE= >/dev/null
 	@cmake --build --preset default --target legwise2 pty_bench wire_bench micro_bench
+	@cmake --preset profiled -DLEGWISE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset profiled
 	@scripts/bench.sh
 
 PREFIX ?= /usr/local
@@ -125,4 +129,4 @@ prereqs-%:
 	@scripts/prereqs.sh $*
 
 clean:
-	rm -rf build build-train build-package build-sanitize build-fuzz build-web build-windows build-clang
+	rm -rf build build-train build-profiled build-package build-sanitize build-fuzz build-web build-windows build-clang

@@ -1,10 +1,18 @@
 #!/bin/sh
 # Batch performance: 20,000 cycles typed from one file, stdout not a
-# terminal, as one run (the last screen, and the results stream), timed
-# against dateutils' ddiff computing 20,000 intervals in the same run; peak
+# terminal, as one run (the last screen, and the results stream), for the
+# program as make builds it (build/legwise2) and, where make bench has
+# built it, the same guided by the profile (build-profiled/legwise2);
+# against dateutils' ddiff computing 20,000 intervals and wc -l reading the
+# same key file (the least any reader of it can cost), in the same run;
+# the instructions each takes (callgrind, where valgrind is there); peak
 # memory for 1 and for 20,000 cycles.
+#   usage: batch_bench.sh [PROGRAM [PROFILED_PROGRAM]]
 set -e
 cd "$(dirname "$0")/.."
+plain=${1:-./build/legwise2}
+profiled=${2:-./build-profiled/legwise2}
+[ -x "$profiled" ] || profiled=""
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 - "$work" <<'PY'
@@ -34,54 +42,77 @@ with open(work + '/dates.txt', 'w') as f:
                                                 random.randint(0, 59)))
 PY
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
-./build/legwise2 < "$work/many.txt" > "$work/screen.txt" || { echo "the batch run failed"; exit 1; }
-grep -q "Again ? n" "$work/screen.txt" || { echo "the batch run did not end at the Again prompt"; exit 1; }
-# The four commands take turns, 25 rounds, and each keeps its best wall
-# time: a busy moment of the machine then costs every command alike.
-set -- $(python3 - "$work" <<'PYTHON'
-import subprocess, sys, time
-work = sys.argv[1]
-runs = [(work + '/many.txt', ['./build/legwise2']),
-        (work + '/many.txt', ['./build/legwise2', '--results']),
-        (work + '/dates.txt', ['dateutils.ddiff', '-f', '%d %H %M', '2026-01-01T22:30:00']),
-        (work + '/dates.txt', ['dateutils.ddiff', '--from-zone=America/New_York', '-f', '%d %H %M',
-                               '2026-01-01T22:30:00'])]
-best = [1e9] * len(runs)
+for program in $plain $profiled; do
+  "$program" < "$work/many.txt" > "$work/screen.txt" || { echo "the batch run failed"; exit 1; }
+  grep -q "Again ? n" "$work/screen.txt" || { echo "the batch run did not end at the Again prompt"; exit 1; }
+done
+# The commands take turns, 25 rounds: each program's time is divided by
+# ddiff's and by wc -l's of the same round, and the median of those ratios
+# is its figure, so that a busy moment of the machine costs every command
+# alike; the best time of each is shown beside it.
+python3 - "$work" "$plain" "$profiled" <<'PYTHON'
+import statistics, subprocess, sys, time
+work, plain, profiled = sys.argv[1:4]
+many, dates = work + '/many.txt', work + '/dates.txt'
+ddiff = ['dateutils.ddiff', '-f', '%d %H %M', '2026-01-01T22:30:00']
+runs = [('ddiff, 20,000 intervals', dates, ddiff),
+        ('ddiff with --from-zone', dates, ddiff[:1] + ['--from-zone=America/New_York'] + ddiff[1:]),
+        ('wc -l, the same key file', many, ['wc', '-l'])]
+builds = [('make', plain)] + ([('profiled', profiled)] if profiled else [])
+for name, program in builds:
+    runs.append(('%s: the screen' % name, many, [program]))
+    runs.append(('%s: --results' % name, many, [program, '--results']))
+times = [[] for _ in runs]
 for _ in range(25):
-    for k, (source, command) in enumerate(runs):
+    for k, (_, source, command) in enumerate(runs):
         with open(source, 'rb') as f:
             t = time.perf_counter()
             subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, check=False)
-            best[k] = min(best[k], time.perf_counter() - t)
-print(' '.join('%.1f' % (b * 1000) for b in best))
+            times[k].append(time.perf_counter() - t)
+def ratio(k, to):
+    return statistics.median(a / b for a, b in zip(times[k], times[to]))
+print('%-34s %8s %9s %9s' % ('20,000 cycles (intervals) from a file', 'best', 'to ddiff', 'to wc -l'))
+for k, (label, _, _) in enumerate(runs):
+    print('%-34s %5.2f ms %8.2fx %8.2fx' % (label, min(times[k]) * 1000, ratio(k, 0), ratio(k, 2)))
+print('goals for make\'s program: --results at most 0.8x ddiff and 2.5x wc -l; the screen within 2x ddiff')
 PYTHON
-)
-ours=$1 results=$2 theirs=$3 zoned=$4
-one=$(peak ./build/legwise2 < "$work/one.txt")
-many=$(peak ./build/legwise2 < "$work/many.txt")
-echo "20,000 cycles from a file:      $ours ms"
-echo "ddiff, 20,000 intervals:        $theirs ms"
-python3 -c "print('ratio:                          %.2fx' % ($ours / $theirs))"
-echo "the same with --results:        $results ms"
-python3 -c "print('ratio to ddiff:                 %.2fx (goal 1.0x)' % ($results / $theirs))"
-echo "ddiff with --from-zone:         $zoned ms"
-python3 -c "print('ratio to that:                  %.2fx' % ($ours / $zoned))"
-echo "peak memory, 1 cycle:           $one KiB"
-echo "peak memory, 20,000 cycles:     $many KiB"
+# Instructions, counted by callgrind: the same runs, one each.
+if command -v valgrind >/dev/null 2>&1; then
+  count() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p' |
+      awk '{ printf "%.1f M", $1 / 1e6 }'
+  }
+  echo "instructions (callgrind):"
+  echo "  ddiff: $(count dateutils.ddiff -f '%d %H %M' 2026-01-01T22:30:00 < "$work/dates.txt")," \
+    "wc -l: $(count wc -l < "$work/many.txt")"
+  for program in $plain $profiled; do
+    echo "  $program: the screen $(count "$program" < "$work/many.txt")," \
+      "--results $(count "$program" --results < "$work/many.txt") (goal for make's: 30 M)"
+  done
+else
+  echo "instructions: valgrind is not installed"
+fi
+for program in $plain $profiled; do
+  echo "peak memory, 1 and 20,000 cycles, $program: $(peak "$program" < "$work/one.txt") KiB" \
+    "and $(peak "$program" < "$work/many.txt") KiB; with --results" \
+    "$(peak "$program" --results < "$work/one.txt") KiB and" \
+    "$(peak "$program" --results < "$work/many.txt") KiB"
+done
 # One over-long line from a file: its first 255 characters are kept and the
 # rest refused key by key, so ten times the line should cost ten times.
 head -c 1000000 /dev/zero | tr '\0' 1 > "$work/line1m.txt"
 head -c 10000000 /dev/zero | tr '\0' 1 > "$work/line10m.txt"
-set -- $(python3 - "$work" <<'PYTHON'
+set -- $(python3 - "$work" "$plain" <<'PYTHON'
 import subprocess, sys, time
-work = sys.argv[1]
+work, program = sys.argv[1:3]
 best = []
 for name in ('line1m.txt', 'line10m.txt'):
     b = 1e9
     for _ in range(5):
         with open(work + '/' + name, 'rb') as f:
             t = time.perf_counter()
-            subprocess.run(['./build/legwise2'], stdin=f, stdout=subprocess.DEVNULL, check=False)
+            subprocess.run([program], stdin=f, stdout=subprocess.DEVNULL, check=False)
             b = min(b, time.perf_counter() - t)
     best.append(b * 1000)
 print('%.1f %.1f' % tuple(best))

@@ -42,11 +42,6 @@ void Console::outsideScreen() {
   throw std::out_of_range("moveCursor: position outside the screen");
 }
 
-void Console::writeRaw(std::string_view text) {
-  if (unseen()) return;
-  screen_.putText(text);
-}
-
 // To the next print zone, or to a new line when fewer than a zone's width of
 // columns would be left after it.
 void Console::nextZone() {

@@ -108,17 +108,10 @@ NumberItem scanNumber(std::string_view s, std::size_t& pos) {
   return item;
 }
 
-NumberItem parseNumberLine(std::string_view line) {
-  // A line of one to nine digits, what is nearly always typed, is its integer:
-  // exact in double, then rounded to single as on the long road.
-  if (!line.empty() && line.size() <= 9) {
-    std::uint32_t whole = 0;
-    std::size_t i = 0;
-    while (i < line.size() && isDigit(line[i]))
-      whole = whole * 10 + static_cast<std::uint32_t>(line[i++] - '0');
-    if (i == line.size())
-      return NumberItem{ItemStatus::Ok, static_cast<float>(static_cast<double>(whole))};
-  }
+namespace {
+
+// The long road of a line that is more than its digits.
+[[gnu::noinline]] NumberItem scanNumberLine(std::string_view line) {
   std::size_t pos = 0;
   NumberItem item = scanNumber(line, pos);
   if (item.status != ItemStatus::Ok) return item;
@@ -127,7 +120,7 @@ NumberItem parseNumberLine(std::string_view line) {
   return item;
 }
 
-TextItem parseTextLine(std::string_view line) {
+[[gnu::noinline]] TextItem scanTextLine(std::string_view line) {
   std::size_t pos = 0;
   skipSeparators(line, pos);
   TextItem item;
@@ -153,6 +146,34 @@ TextItem parseTextLine(std::string_view line) {
   skipSeparators(line, pos);
   if (pos != line.size()) item.status = ItemStatus::Refused;
   return item;
+}
+
+}  // namespace
+
+// The shortcuts are small, so that the reads inline them; the long roads
+// are apart.
+NumberItem parseNumberLine(std::string_view line) {
+  // A line of one to nine digits, what is nearly always typed, is its integer:
+  // exact in double, then rounded to single as on the long road.
+  if (!line.empty() && line.size() <= 9) [[likely]] {
+    std::uint32_t whole = 0;
+    std::size_t i = 0;
+    while (i < line.size() && isDigit(line[i]))
+      whole = whole * 10 + static_cast<std::uint32_t>(line[i++] - '0');
+    if (i == line.size()) [[likely]]
+      return NumberItem{ItemStatus::Ok, static_cast<float>(static_cast<double>(whole))};
+  }
+  return scanNumberLine(line);
+}
+
+TextItem parseTextLine(std::string_view line) {
+  // A line with no blank, tab, line feed, quote or comma in it, nearly every
+  // answer, is its own item: no byte of it up to the quote, nor a comma.
+  for (const char c : line) {
+    if (static_cast<unsigned char>(c) <= '"' || c == ',') [[unlikely]]
+      return scanTextLine(line);
+  }
+  return TextItem{ItemStatus::Ok, line};
 }
 
 float nextListNumber(std::string_view listText, std::size_t& position) {

@@ -61,6 +61,7 @@ Key KeyFile::next(const Screen& frame) {
     const BlockRead read = source_.readBlock(buffer_.get(), kBlock, frame);
     if (read.outcome == BlockRead::Outcome::Break) return Key{KeyKind::Break, 0};
     size_ = read.outcome == BlockRead::Outcome::Bytes ? std::min(read.count, kBlock) : 0;
+    buffer_[size_] = kBlockEnd;
     position_ = 0;
     ended_ = read.outcome == BlockRead::Outcome::Ended;
   }
@@ -78,6 +79,7 @@ bool KeyFile::takeStart(const Screen& frame) {
     start = keysStart(std::string_view(buffer_.get(), size_), ended_);
   }
   started_ = true;
+  buffer_[size_] = kBlockEnd;
   if (start == KeysStart::Utf16Le || start == KeysStart::Utf16Be) refuseEncoding(start);
   position_ = start == KeysStart::Utf8Mark ? kUtf8MarkLength : 0;
   return true;
@@ -99,20 +101,26 @@ void KeyFile::takeTyped(std::size_t count) {
 // A line whose Enter is in the buffer too. Its bytes are decoded as next()
 // would decode them: the byte after its characters must be Enter, and a
 // byte that is no key before them (the line feed of a CR LF) is passed over.
-bool KeyFile::typedLine(std::size_t most, std::string_view& line) {
+// The block ends in a byte that is no plain key and no Enter, so the
+// characters are found with no bound but that one, and only a line that
+// is not taken asks whether the block ended.
+std::string_view KeyFile::typedLine(std::size_t most) {
   for (;;) {
-    const std::size_t end = plainEnd(most);
-    if (end == size_) return false;
+    const char* const start = buffer_.get() + position_;
+    const char* end = start;
+    while (FileKeyDecoder::plain(static_cast<std::uint8_t>(*end))) ++end;
+    const auto length = static_cast<std::size_t>(end - start);
+    if (length > most) [[unlikely]]
+      return {};
     FileKeyDecoder decoder = decoder_;
-    if (end > position_) decoder.tookPlain();
-    const KeyKind kind = decoder.decode(static_cast<std::uint8_t>(buffer_[end])).kind;
-    if (kind == KeyKind::Enter) {
+    if (length > 0) decoder.tookPlain();
+    const KeyKind kind = decoder.decode(static_cast<std::uint8_t>(*end)).kind;
+    if (kind == KeyKind::Enter) [[likely]] {
       decoder_ = decoder;
-      line = std::string_view(buffer_.get() + position_, end - position_);
-      position_ = end + 1;
-      return true;
+      position_ += length + 1;
+      return {start, length};
     }
-    if (kind != KeyKind::Ignored || end > position_) return false;
+    if (kind != KeyKind::Ignored || length > 0 || position_ == size_) return {};
     decoder_ = decoder;  // taken at once, as next() would take it
     ++position_;
   }

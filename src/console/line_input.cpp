@@ -12,7 +12,7 @@ namespace legwise {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kMaxLine = Console::kMaxLine;
 constexpr int kBreakPauseMs = 300;
 
 int rowOf(int linear) {
@@ -204,9 +204,14 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 // go to the editor key by key.
 std::string_view Console::editLine() {
   ++linesRead_;
-  std::string_view whole;
-  if (!keys_.typedLine(kMaxLine, whole)) return editInEditor();
-  if (unseen()) return whole;
+  const std::string_view whole = keys_.typedLine(kMaxLine);
+  if (noLine(whole)) [[unlikely]]
+    return editInEditor();
+  if (!unseen()) showTypedLine(whole);
+  return whole;
+}
+
+[[gnu::noinline]] void Console::showTypedLine(std::string_view whole) {
   LineEditor editor(screen_);
   editor.placeCursor();
   editor.append(whole);
@@ -214,7 +219,6 @@ std::string_view Console::editLine() {
   screen_.setCursorShape(CursorShape::Underline);
   screen_.setCursorVisible(false);
   screen_.newLine();
-  return whole;
 }
 
 // Apart from editLine, so that a line at hand sets up no frame of the
@@ -240,56 +244,56 @@ std::string_view Console::editLine() {
   }
 }
 
-void Console::writePrompt(std::string_view prompt, bool askMark) {
-  writeRaw(prompt);
-  if (askMark) writeRaw("? ");
+[[gnu::noinline]] void Console::refuseLine(const Field& field, std::string_view line,
+                                           ItemStatus status) {
+  if (refusals_ != nullptr) {
+    refusals_->refused(field, line,
+                       status == ItemStatus::Overflow ? Refusal::Overflow : Refusal::RedoFromStart,
+                       linesRead_);
+  }
+  refuse(status);
 }
 
-void Console::refuse() {
+// Apart: the reads inline only what a line that passes takes.
+[[gnu::noinline]] void Console::refuse(ItemStatus status) {
+  if (status == ItemStatus::Overflow) {
+    screen_.newLine();
+    writeRaw("Overflow");
+  }
   screen_.newLine();
   writeRaw("Redo from start");
   screen_.newLine();
 }
 
-float Console::readNumber(const Field& field, std::string_view prompt, bool askMark) {
+float Console::askNumber(const Field& field, std::string_view prompt, bool askMark) {
   for (;;) {
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
     const std::string_view line = editLine();
     if (transcribed_) keys_.entered(field, line, screen_);
     const NumberItem item = parseNumberLine(line);
-    if (item.status == ItemStatus::Ok) {
+    if (item.status == ItemStatus::Ok) [[likely]] {
       if (observer_ != nullptr) observer_->answered(field, line);
       lastLine_ = line;
       return item.value;
     }
-    const bool overflow = item.status == ItemStatus::Overflow;
-    if (refusals_ != nullptr) {
-      refusals_->refused(field, line, overflow ? Refusal::Overflow : Refusal::RedoFromStart,
-                         linesRead_);
-    }
-    if (overflow) {
-      screen_.newLine();
-      writeRaw("Overflow");
-    }
-    refuse();
+    refuseLine(field, line, item.status);
   }
 }
 
-std::string_view Console::readText(const Field& field, std::string_view prompt, bool askMark) {
+std::string_view Console::askText(const Field& field, std::string_view prompt, bool askMark) {
   for (;;) {
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
     const std::string_view line = editLine();
     if (transcribed_) keys_.entered(field, line, screen_);
     TextItem item = parseTextLine(line);
-    if (item.status == ItemStatus::Ok) {
+    if (item.status == ItemStatus::Ok) [[likely]] {
       if (observer_ != nullptr) observer_->answered(field, line);
       lastLine_ = line;
       return item.value;
     }
-    if (refusals_ != nullptr) refusals_->refused(field, line, Refusal::RedoFromStart, linesRead_);
-    refuse();
+    refuseLine(field, line, item.status);
   }
 }
 

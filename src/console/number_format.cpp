@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "legwise/screen/always_inline.hpp"
 #include "legwise/screen/bit_cast.hpp"
 
 namespace legwise {
@@ -157,14 +158,24 @@ namespace {
 // divisions (the 20,000-cycle runs of scripts/batch_bench.sh, counted by
 // callgrind: 0.5 M fewer instructions with --results, 9 M fewer with the
 // screen).
-std::size_t putDigits(std::uint32_t whole, char* out) {
+// Inline: each caller writes its one or two digits in place.
+LEGWISE_ALWAYS_INLINE inline std::size_t putDigits(std::uint32_t whole, char* out) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  const std::size_t digits = whole < 10        ? 1
-                             : whole < 100     ? 2
-                             : whole < 1000    ? 3
+  // One and two digits, nearly every value of a duration, at once.
+  if (whole < 10) {
+    out[0] = static_cast<char>('0' + whole);
+    return 1;
+  }
+  if (whole < 100) {
+    const std::size_t pair = std::size_t{whole} * 2;
+    out[0] = kPairs[pair];
+    out[1] = kPairs[pair + 1];
+    return 2;
+  }
+  const std::size_t digits = whole < 1000      ? 3
                              : whole < 10000   ? 4
                              : whole < 100000  ? 5
                              : whole < 1000000 ? 6
@@ -200,24 +211,32 @@ std::size_t wholeNumberText(float value, char* out) {
   return putDigits(whole, out + 1) + 1;
 }
 
+namespace {
+// Any other number by the long road, the sign position dropped where it
+// is a blank if `trim`. Apart, so that the whole numbers' shortcuts need
+// no frame of their own and inline into their callers.
+[[gnu::noinline]] std::size_t formatOther(float value, char* out, bool trim) {
+  const std::string text = formatNumber(value);
+  const std::size_t first = trim && text[0] == ' ' ? 1 : 0;
+  std::copy(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(), out);
+  return text.size() - first;
+}
+}  // namespace
+
 std::size_t formatNumberTrimmed(float value, char* out) {
   std::uint32_t whole = 0;
-  if (wholeBelow1e7(value, whole)) {
+  if (wholeBelow1e7(value, whole)) [[likely]] {
     if (value >= 0.0F) return putDigits(whole, out);  // -0 shows as 0
     out[0] = '-';
     return putDigits(whole, out + 1) + 1;
   }
-  const std::string text = formatNumber(value);
-  const std::size_t first = text[0] == ' ' ? 1 : 0;
-  std::copy(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(), out);
-  return text.size() - first;
+  return formatOther(value, out, true);
 }
 
 std::size_t formatNumber(float value, char* out) {
-  if (const std::size_t n = wholeNumberText(value, out); n != 0) return n;
-  const std::string text = formatNumber(value);
-  std::copy(text.begin(), text.end(), out);
-  return text.size();
+  if (const std::size_t n = wholeNumberText(value, out); n != 0) [[likely]]
+    return n;
+  return formatOther(value, out, false);
 }
 
 }  // namespace legwise

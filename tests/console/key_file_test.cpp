@@ -57,9 +57,9 @@ std::vector<Key> readAll(KeyFile& file, unsigned seed) {
   const Screen frame;
   std::vector<Key> keys;
   for (;;) {
-    std::string_view line;
     const auto way = rng() % 3;
-    if (way == 0 && file.typedLine(255, line)) {
+    if (const std::string_view line = way == 0 ? file.typedLine(255) : std::string_view();
+        !noLine(line)) {
       for (char c : line) keys.push_back(ch(static_cast<std::uint8_t>(c)));
       keys.push_back(key(KeyKind::Enter));
       continue;
@@ -144,6 +144,37 @@ TEST(KeyFile, ByteOrderMarks) {
     keys.push_back(key(KeyKind::EndOfInput));
     EXPECT_EQ(readAll(file, 1), keys) << ::testing::PrintToString(lone);
   }
+}
+
+// The whole file in one block: a line is taken whole where its characters
+// are at most `most` and its Enter follows, and nothing is taken where the
+// block ends first.
+TEST(KeyFile, ALineIsTakenWholeUpToTheMostAndItsEnter) {
+  struct OneBlock : KeyBlockSource {
+    explicit OneBlock(std::string_view bytes) : bytes(bytes) {}
+    BlockRead readBlock(char* buffer, std::size_t room, const Screen&) override {
+      if (given) return {BlockRead::Outcome::Ended, 0};
+      given = true;
+      const std::size_t n = bytes.copy(buffer, room);
+      return {BlockRead::Outcome::Bytes, n};
+    }
+    std::string_view bytes;
+    bool given = false;
+  };
+  OneBlock block("abc\r\nabcd\n\rx");
+  KeyFile file(block);
+  EXPECT_TRUE(noLine(file.typedLine(3)));  // nothing read yet
+  EXPECT_EQ(file.next(Screen{}), ch('a'));
+  EXPECT_EQ(file.typedLine(3), "bc");
+  EXPECT_TRUE(noLine(file.typedLine(3)));  // four characters
+  EXPECT_EQ(file.typedLine(4), "abcd");    // past the line feed of the CR LF
+  const std::string_view empty = file.typedLine(4);
+  EXPECT_FALSE(noLine(empty));
+  EXPECT_EQ(empty, "");
+  EXPECT_TRUE(noLine(file.typedLine(4)));  // the block ends before an Enter
+  EXPECT_EQ(file.next(Screen{}), ch('x'));
+  EXPECT_TRUE(noLine(file.typedLine(4)));
+  EXPECT_EQ(file.next(Screen{}).kind, KeyKind::EndOfInput);
 }
 
 TEST(KeyFile, ABreakWhileWaitingComesAfterTheKeysBeforeIt) {

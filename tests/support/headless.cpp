@@ -35,13 +35,12 @@ std::string_view ScriptedKeys::typedAhead(std::size_t most) {
 }
 
 // The characters typedAhead offers, where an Enter follows them.
-bool ScriptedKeys::typedLine(std::size_t most, std::string_view& line) {
-  if (!offerRuns) return false;
+std::string_view ScriptedKeys::typedLine(std::size_t most) {
+  if (!offerRuns) return {};
   const std::string_view run = typedAhead(most);
-  if (run.size() == keys_.size() || keys_[run.size()].kind != KeyKind::Enter) return false;
+  if (run.size() == keys_.size() || keys_[run.size()].kind != KeyKind::Enter) return {};
   keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(run.size() + 1));
-  line = run;
-  return true;
+  return run;  // a string's view: its data even where it is empty
 }
 
 void ScriptedKeys::takeTyped(std::size_t count) {

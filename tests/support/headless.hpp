@@ -34,7 +34,7 @@ class ScriptedKeys : public RunHost {
   // With offerRuns, leading character keys are offered as typed ahead.
   std::string_view typedAhead(std::size_t most) override;
   void takeTyped(std::size_t count) override;
-  bool typedLine(std::size_t most, std::string_view& line) override;
+  std::string_view typedLine(std::size_t most) override;
 
   int bells = 0;
   int waits = 0;

@@ -4,9 +4,35 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace legwise {
+
+// A text stored in a member. Where its length is the member's already, as
+// "ONE" for "TWO" and every a/p and Again answer, the bytes are written in
+// place; the string's own assignment costs a library call and its checks
+// (4.5 M instructions of the --results run of scripts/batch_bench.sh,
+// counted by callgrind).
+inline void storeText(std::string& member, std::string_view text) {
+  if (member.size() != text.size()) {
+    member.assign(text.data(), text.size());
+    return;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) member[i] = text[i];
+}
+
+// Whether a member holds exactly this text, byte by byte: the library's
+// comparison calls out for a length it cannot see (0.9 M instructions of
+// the --results run of scripts/batch_bench.sh, callgrind).
+inline bool holds(const std::string& member, std::string_view text) {
+  if (member.size() != text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (member[i] != text[i]) return false;
+  }
+  return true;
+}
 
 // Slots 1 to 25 of zone offsets in hours (local hour + offset = Greenwich).
 struct ZoneTable {

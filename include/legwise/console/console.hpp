@@ -12,6 +12,7 @@
 
 #include "legwise/console/field.hpp"
 #include "legwise/console/host.hpp"
+#include "legwise/console/items.hpp"
 #include "legwise/screen/always_inline.hpp"
 #include "legwise/screen/screen.hpp"
 
@@ -69,7 +70,10 @@ class Console {
   // cells: where no one will ever look at them (the results stream read
   // from a file), writing them would be most of the work. The screen then
   // holds whatever it held; only its cursor is the form's.
-  void setUnseen(bool unseen) { unseen_ = unseen; }
+  void setUnseen(bool unseen) {
+    unseen_ = unseen;
+    quiet_ = unseen && !transcribed_;
+  }
   void observeRefusals(RefusalObserver* observer) { refusals_ = observer; }
   bool keysFromFile() const { return keys_.keysFromFile(); }
   // The form does not take the answer of the last read (of this field),
@@ -115,10 +119,46 @@ class Console {
   bool closed() const { return closed_; }
   [[noreturn]] void endProgram(int status);
 
-  // Every read names the field it asks for.
-  float readNumber(const Field& field, std::string_view prompt, bool askMark);
+  // The longest line the editor makes.
+  static constexpr std::size_t kMaxLine = 255;
+
+  // Every read names the field it asks for. A quiet console (unseen, and
+  // no transcript) takes a line at hand as it stands: its prompt and its
+  // echo would be written nowhere, so there is no editor and no screen
+  // work, only the item and the observer; any other line, and every line
+  // of a console that is seen or said, goes the general way (askNumber,
+  // askText). Inline, so that each question is this much where it is asked.
+  LEGWISE_ALWAYS_INLINE float readNumber(const Field& field, std::string_view prompt,
+                                         bool askMark) {
+    if (const std::string_view line = quiet_ ? keys_.typedLine(kMaxLine) : std::string_view();
+        !noLine(line)) [[likely]] {
+      ++linesRead_;
+      const NumberItem item = parseNumberLine(line);
+      if (item.status == ItemStatus::Ok) [[likely]] {
+        if (observer_ != nullptr) observer_->answered(field, line);
+        lastLine_ = line;
+        return item.value;
+      }
+      refuseLine(field, line, item.status);
+    }
+    return askNumber(field, prompt, askMark);
+  }
   // The text stands until the next line is read.
-  std::string_view readText(const Field& field, std::string_view prompt, bool askMark);
+  LEGWISE_ALWAYS_INLINE std::string_view readText(const Field& field, std::string_view prompt,
+                                                  bool askMark) {
+    if (const std::string_view line = quiet_ ? keys_.typedLine(kMaxLine) : std::string_view();
+        !noLine(line)) [[likely]] {
+      ++linesRead_;
+      const TextItem item = parseTextLine(line);
+      if (item.status == ItemStatus::Ok) [[likely]] {
+        if (observer_ != nullptr) observer_->answered(field, line);
+        lastLine_ = line;
+        return item.value;
+      }
+      refuseLine(field, line, item.status);
+    }
+    return askText(field, prompt, askMark);
+  }
 
   // Edits one line at the cursor until Enter and returns its bytes, valid
   // until the next line is read; break and end of input end the program
@@ -157,10 +197,23 @@ class Console {
   }
   void nextZone();
   [[noreturn]] static void outsideScreen();
-  void writeRaw(std::string_view text);
+  // Inline, as the reads' prompts are: on an unseen console they are nothing.
+  void writeRaw(std::string_view text) {
+    if (!unseen()) screen_.putText(text);
+  }
+  void writePrompt(std::string_view prompt, bool askMark) {
+    writeRaw(prompt);
+    if (askMark) writeRaw("? ");
+  }
+  // The general reads: prompt, line, item, "Redo from start" until one passes.
+  float askNumber(const Field& field, std::string_view prompt, bool askMark);
+  std::string_view askText(const Field& field, std::string_view prompt, bool askMark);
   std::string_view editInEditor();
-  void writePrompt(std::string_view prompt, bool askMark);
-  void refuse();
+  void showTypedLine(std::string_view whole);
+  // "Redo from start", after "Overflow" for a number beyond single precision.
+  void refuse(ItemStatus status);
+  // A line that is not one item: told to the refusals' observer, then refused.
+  void refuseLine(const Field& field, std::string_view line, ItemStatus status);
   [[noreturn]] void stopAtBreak(int lineStart, std::size_t length);
   [[noreturn]] void stopAtEndOfInput(int lineStart, std::size_t length);
 
@@ -174,6 +227,7 @@ class Console {
   std::size_t linesRead_ = 0;  // every Enter ends one
   bool closed_ = false;
   bool unseen_ = false;
+  bool quiet_ = false;  // unseen, and the host transcribes nothing
 };
 
 }  // namespace legwise

@@ -12,6 +12,11 @@
 
 namespace legwise {
 
+// Whether typedLine found no line (an empty line at hand still has its data).
+inline bool noLine(std::string_view line) {
+  return line.data() == nullptr;
+}
+
 // Where the console's frames go and its keys come from. Before every wait
 // for a key the console hands over the frame to show; the host shows it
 // (the terminal draws it) and then waits.
@@ -71,13 +76,15 @@ class ConsoleHost {
   virtual void takeTyped(std::size_t count) { (void)count; }
   // A whole line at hand: up to `most` plain character keys and the Enter
   // after them, which readKey would hand back at once, taken together; their
-  // bytes stay valid until the host is next asked for keys. Returns false,
-  // taking nothing, where the keys at hand are anything else. A host need not
-  // offer any.
-  virtual bool typedLine(std::size_t most, std::string_view& line) {
+  // bytes stay valid until the host is next asked for keys. Where the keys
+  // at hand are anything else it takes nothing and returns a view with no
+  // data (noLine). A host need not offer any. The line comes back in
+  // registers: a view written through a pointer and read back at once cost
+  // a stall on each read (a quarter of the --results run of
+  // scripts/batch_bench.sh on the wall, AMD EPYC).
+  virtual std::string_view typedLine(std::size_t most) {
     (void)most;
-    (void)line;
-    return false;
+    return {};
   }
 };
 

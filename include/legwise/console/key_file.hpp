@@ -78,7 +78,7 @@ class KeyFile {
   // still seen within the time this many keys take.
   static constexpr std::size_t kBlock = 65536;
 
-  explicit KeyFile(KeyBlockSource& source) : source_(source) {}
+  explicit KeyFile(KeyBlockSource& source) : source_(source) { buffer_[0] = kBlockEnd; }
 
   // The next key; Break where the wait was broken; EndOfInput once the
   // bytes have run out, and at every call after.
@@ -89,7 +89,7 @@ class KeyFile {
     return {buffer_.get() + position_, plainEnd(most) - position_};
   }
   void takeTyped(std::size_t count);
-  bool typedLine(std::size_t most, std::string_view& line);
+  std::string_view typedLine(std::size_t most);
 
  private:
   // Where the plain bytes next in the buffer end, looking at no more than `most`.
@@ -100,8 +100,11 @@ class KeyFile {
 
   KeyBlockSource& source_;
   FileKeyDecoder decoder_;
+  // After the block's bytes, a byte that is no plain key (typedLine's
+  // bound).
+  static constexpr char kBlockEnd = '\0';
   // Not zeroed: a short run then touches only the pages it reads into.
-  std::unique_ptr<char[]> buffer_{new char[kBlock]};
+  std::unique_ptr<char[]> buffer_{new char[kBlock + 1]};
   std::size_t size_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;

@@ -42,8 +42,8 @@ class ScreenHost final : public RunHost, private DeviceOwner, private KeyBlockSo
     return keysFromDevice_ ? std::string_view() : keyFile_.typedAhead(most);
   }
   void takeTyped(std::size_t count) override { keyFile_.takeTyped(count); }
-  bool typedLine(std::size_t most, std::string_view& line) override {
-    return !keysFromDevice_ && keyFile_.typedLine(most, line);
+  std::string_view typedLine(std::size_t most) override {
+    return keysFromDevice_ ? std::string_view() : keyFile_.typedLine(most);
   }
 
   // Nothing is drawn and no screen is printed: the screen need not be built.

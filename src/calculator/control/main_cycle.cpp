@@ -22,7 +22,7 @@ void startUp(Console& con, CycleState& state) {
   con.setColours(10, 9, 11);
   con.writeTextAt(10, 10, "This is LegWise", ItemEnding::NewLine);
   con.moveCursor(12, 16);
-  state.againAnswer = "Y";
+  storeText(state.againAnswer, "Y");
 }
 
 void showLegend(Console& con) {
@@ -61,7 +61,7 @@ void askAgain(Console& con, CycleState& state) {
     if (answer == "Y"sv || answer == "N"sv || answer == "y"sv || answer == "n"sv) break;
     con.refuseAnswer(field(FormField::Again), Refusal::AskedAgain);
   }
-  state.againAnswer.assign(1, answer == "N"sv || answer == "n"sv ? 'N' : 'Y');
+  storeText(state.againAnswer, answer == "N"sv || answer == "n"sv ? "N"sv : "Y"sv);
 }
 
 void runProgram(Console& con, CycleState& state, CycleObserver* observer) {
@@ -70,7 +70,7 @@ void runProgram(Console& con, CycleState& state, CycleObserver* observer) {
     con.clearScreen();
     if (runCycle(con, state, observer) == CycleStep::Restart) continue;
     askAgain(con, state);
-    if (state.againAnswer == "N"sv) {
+    if (holds(state.againAnswer, "N")) {
       con.closeProgram();
       return;
     }

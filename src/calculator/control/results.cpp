@@ -14,12 +14,20 @@ namespace legwise {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
+[[gnu::noinline]] std::string_view trimBlanks(std::string_view text) {
   std::size_t first = 0;
   std::size_t end = text.size();
   while (first < end && text[first] == ' ') ++first;
   while (end > first && text[end - 1] == ' ') --end;
   return text.substr(first, end - first);
+}
+
+// Nearly every answer has no blank at either end: a test each the switch
+// inlines, the trimming apart.
+std::string_view trimmed(std::string_view text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) [[likely]]
+    return text;
+  return trimBlanks(text);
 }
 
 // A line made in place: a bound is known for every line (two forms of four
@@ -47,7 +55,7 @@ ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(s
   out_(kResultsHeader);
 }
 
-void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer) {
+inline void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer) {
   const std::size_t start = field == 0 ? 0 : ends_[field - 1] + 1;
   if (field > 0) text_[start - 1] = ' ';
   const std::size_t n = std::min(answer.size(), kAnswerRoom - 1);
@@ -61,15 +69,30 @@ void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer)
 }
 
 // The four fields of each time form, in the order they are asked; the
-// other reads are no answers of a time.
+// other reads are no answers of a time. A switch, each case's field index
+// a constant that its set() is made for.
 void ResultsWriter::answered(const Field& field, std::string_view line) {
-  const auto name = formField(field);
-  if (name >= FormField::StartHour && name <= FormField::StartZone) {
-    start_.set(static_cast<std::size_t>(name) - static_cast<std::size_t>(FormField::StartHour),
-               trimmed(line));
-  } else if (name >= FormField::EndHour && name <= FormField::EndZone) {
-    end_.set(static_cast<std::size_t>(name) - static_cast<std::size_t>(FormField::EndHour),
-             trimmed(line));
+  switch (formField(field)) {
+    case FormField::StartHour:
+      return start_.set(0, trimmed(line));
+    case FormField::StartMinute:
+      return start_.set(1, trimmed(line));
+    case FormField::StartMeridiem:
+      return start_.set(2, trimmed(line));
+    case FormField::StartZone:
+      return start_.set(3, trimmed(line));
+    case FormField::EndHour:
+      return end_.set(0, trimmed(line));
+    case FormField::EndMinute:
+      return end_.set(1, trimmed(line));
+    case FormField::EndMeridiem:
+      return end_.set(2, trimmed(line));
+    case FormField::EndZone:
+      return end_.set(3, trimmed(line));
+    case FormField::EndingDay:
+    case FormField::NoticePause:
+    case FormField::Again:
+      return;
   }
 }
 

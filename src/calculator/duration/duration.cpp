@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "legwise/screen/always_inline.hpp"
 #include "legwise/screen/bit_cast.hpp"
 
 namespace legwise {
@@ -39,7 +40,10 @@ double exactRemainder(float value, std::uint32_t unit) {
 }
 
 // What "while rest > limit: rest -= unit; ++count" leaves, without the loop.
-void subtractWhileAbove(float value, float unit, float limit, float& count, float& rest) {
+// Inline, so that its two callers divide by a constant unit (a multiply),
+// not by a divide instruction.
+LEGWISE_ALWAYS_INLINE inline void subtractWhileAbove(float value, float unit, float limit,
+                                                     float& count, float& rest) {
   if (!(value > limit)) {
     count = 0.0F;
     rest = value;

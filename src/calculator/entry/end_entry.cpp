@@ -44,11 +44,11 @@ CycleStep enterEndTime(Console& con, CycleState& state) {
   state.hour24 = toHour24(state.hour24, state.meridiem);
   con.writeTextAt(3, 17, "zone", ItemEnding::NewLine);
   con.moveCursor(4, 16);
-  e.zoneText = con.readText(field(FormField::EndZone), " ", false);
+  storeText(e.zoneText, con.readText(field(FormField::EndZone), " ", false));
   con.writeTextAt(3, 24, "24h", ItemEnding::NewLine);
   con.writeNumberAt(4, 24, state.hour24, ItemEnding::NewLine);
   con.writeNumberAt(4, 29, e.minute, ItemEnding::NewLine);
-  state.whichEntry = "TWO";
+  storeText(state.whichEntry, "TWO");
   if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) {
     con.refuseAnswer(field(FormField::EndZone), Refusal::BadInput);
     return CycleStep::Restart;

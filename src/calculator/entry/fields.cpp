@@ -45,11 +45,11 @@ void askMeridiem(Console& con, int row, FormField name, std::string& meridiem) {
     if (answer == "a"sv || answer == "p"sv || answer == "A"sv || answer == "P"sv) break;
     con.refuseAnswer(field(name), Refusal::AskedAgain);
   }
-  meridiem.assign(1, answer == "a"sv || answer == "A"sv ? 'a' : 'p');
+  storeText(meridiem, answer == "a"sv || answer == "A"sv ? "a"sv : "p"sv);
 }
 
 void continueAfterZone(Console& con, CycleState& state) {
-  if (state.whichEntry == "ONE"sv) {
+  if (holds(state.whichEntry, "ONE")) {
     showStartRow(con, state);
   } else {
     showEndRow(con, state);

@@ -32,13 +32,13 @@ CycleStep enterStartTime(Console& con, CycleState& state) {
   fields::askMeridiem(con, 5, FormField::StartMeridiem, state.meridiem);
   con.writeTextAt(6, 17, "zone", ItemEnding::NewLine);
   con.moveCursor(5, 16);
-  e.zoneText = con.readText(field(FormField::StartZone), " ", false);
+  storeText(e.zoneText, con.readText(field(FormField::StartZone), " ", false));
   state.hour24 = toHour24(state.hour24, state.meridiem);
   con.writeTextAt(6, 24, "24h", ItemEnding::NewLine);
   con.writeNumberAt(5, 24, state.hour24, ItemEnding::NewLine);
   con.writeTextAt(6, 29, "min", ItemEnding::NewLine);
   con.writeNumberAt(5, 29, e.minute, ItemEnding::NewLine);
-  state.whichEntry = "ONE";
+  storeText(state.whichEntry, "ONE");
   if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) {
     con.refuseAnswer(field(FormField::StartZone), Refusal::BadInput);
     return CycleStep::Restart;
