@@ -99,6 +99,20 @@ const waitText = (p, text, ms = 10000) =>
   p.waitForFunction((t) => document.getElementById('screen').textContent.includes(t),
                     {timeout: ms}, text);
 
+// An edit as a browser makes it: beforeinput; then, unless it was
+// cancelled (or always, as Chrome on Android deletes even then), the edit
+// of the value and caret as the handlers left them; then input.
+const edit = (p, type, data = null, always = false) => p.evaluate((t, d, always) => {
+  const el = document.getElementById('typing');
+  const go = el.dispatchEvent(new InputEvent('beforeinput', {inputType: t, data: d, cancelable: true}));
+  if (!go && !always) return;
+  let [a, b] = [el.selectionStart, el.selectionEnd];
+  if (a === b && t === 'deleteContentBackward') a = Math.max(0, a - 1);
+  if (a === b && t === 'deleteContentForward') b = Math.min(el.value.length, b + 1);
+  el.setRangeText(t.startsWith('insert') ? d || '' : '', a, b, 'end');
+  el.dispatchEvent(new InputEvent('input', {inputType: t, data: d}));
+}, type, data, always);
+
 // By ear: the questions in the form's words where they are asked, numbers
 // with their labels, the result whole, and no chunk repeating the form.
 {
@@ -211,10 +225,8 @@ const waitText = (p, text, ms = 10000) =>
                                       {inputType: 'insertLineBreak', cancelable: true}));
     }
   }, text.replace(/\n$/, ''));
-  await p.evaluate(() => document.getElementById('typing').dispatchEvent(
-      new InputEvent('beforeinput', {inputType: 'insertText', data: '9', cancelable: true})));
-  await p.evaluate(() => document.getElementById('typing').dispatchEvent(
-      new InputEvent('beforeinput', {inputType: 'deleteContentBackward', cancelable: true})));
+  await edit(p, 'insertText', '9');
+  await edit(p, 'deleteContentBackward');
   await input(road);
   await waitText(p, '10 hours  45  minutes').then(() => check(true, 'typed by input events'),
                                                   () => check(false, 'typed by input events'));
@@ -284,22 +296,45 @@ for (const how of ['input method', 'composition events']) {
 // word before the cursor, a composition that takes up the word typed.
 {
   const p = await open();
-  const fire = (type, data) => p.evaluate((t, d) => {
-    document.getElementById('typing').dispatchEvent(
-        new InputEvent('beforeinput', {inputType: t, data: d, cancelable: true}));
-  }, type, data);
   await typeKeys(p, '10\n30\np\n');
   for (const [type, data] of [['insertText', 'E'], ['insertText', 'Z'],
                               ['deleteContentBackward', null], ['insertText', 'SR'],
                               ['insertReplacementText', 'EST']]) {
-    await fire(type, data);
+    await edit(p, type, data);
   }
   await sleep(100);
   const value = await p.$eval('#typing', (e) => e.value);
   check(value === 'EST', `a deletion and an autocorrection make the answer (${value})`);
-  await fire('insertLineBreak', null);
+  await edit(p, 'insertLineBreak');
   await waitText(p, 'enter 2 if end time').then(() => check(true, 'and the zone is taken'),
                                                 () => check(false, 'and the zone is taken'));
+  await p.close();
+}
+
+// A virtual keyboard's deletion deletes one character, whether the browser
+// honours the cancelling of its beforeinput or (Chrome on Android) deletes
+// anyway: the answer typed, the cursor moved back, one deletion, Enter; the
+// address holds what the program took.
+for (const always of [false, true]) {
+  const p = await open();
+  for (const [typed, back, type, want] of [['10', 0, 'deleteContentBackward', '1'],
+                                           ['105', 1, 'deleteContentBackward', '15'],
+                                           ['105', 2, 'deleteContentForward', '15'],
+                                           ['105', 3, 'deleteContentBackward', '05']]) {
+    for (const ch of typed) await edit(p, 'insertText', ch);
+    for (let i = 0; i < back; i++) await p.keyboard.press('ArrowLeft');
+    await edit(p, type, null, always);
+    await sleep(50);
+    const value = await p.$eval('#typing', (e) => e.value);
+    await p.keyboard.press('Enter');
+    await sleep(50);
+    const took = decodeURIComponent((await p.evaluate(() => location.hash)).replace('#keys=', ''));
+    check(value === want && took === want + '\n',
+          `${type} in ${typed}, ${back} back, ${always ? 'cancel ignored' : 'cancel honoured'}: ` +
+          `${want} (${value}, ${JSON.stringify(took)})`);
+    await p.evaluate(() => document.getElementById('again').click());
+    await sleep(50);
+  }
   await p.close();
 }
 

@@ -321,13 +321,22 @@
                    'deleteContentBackward', 'deleteContentForward', 'insertFromPaste',
                    'insertFromDrop'];
     if (!known.includes(type)) return;  // the browser edits; 'input' follows its value
+    const [from, to] = editRange();
+    // A deletion is the browser's, followed from the value: Chrome on Android
+    // deletes even where this event is cancelled, after the program has set
+    // the value, which would lose a second character. Only Backspace at the
+    // line's start, where the browser deletes nothing, is the form's own.
+    const deletion = type === 'deleteContentBackward' || type === 'deleteContentForward';
+    if (deletion && !over && !(type === 'deleteContentBackward' && to === 0)) {
+      wantAudio();
+      return;
+    }
     e.preventDefault();
     wantAudio();
     if (over) {
       endedKey();
       return;
     }
-    const [from, to] = editRange();
     const data = e.data !== null && e.data !== undefined
                      ? e.data
                      : (e.dataTransfer && e.dataTransfer.getData('text/plain')) || '';
@@ -339,19 +348,11 @@
     } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
       lineEnds();
       push(EVENT.Enter, 0);
-    } else if (type === 'deleteContentBackward' || type === 'deleteContentForward') {
-      if (from < to) {
-        replace(from, to, '');
-      } else if (type === 'deleteContentBackward') {
-        // As the form's Backspace: at the start it deletes what is under the cursor.
-        const at = line.cursor > 0 ? line.cursor - 1 : 0;
-        line.value = line.value.slice(0, at) + line.value.slice(at + 1);
-        line.cursor = at;
-        push(EVENT.Backspace, 0);
-      } else {
-        line.value = line.value.slice(0, line.cursor) + line.value.slice(line.cursor + 1);
-        push(EVENT.Delete, 0);
-      }
+    } else if (type === 'deleteContentBackward') {
+      // As the form's Backspace: at the start it deletes what is under the cursor.
+      line.value = line.value.slice(1);
+      line.cursor = 0;
+      push(EVENT.Backspace, 0);
     } else {
       takeText(data);
     }
