@@ -257,6 +257,41 @@ const edit = (p, type, data = null, always = false) => p.evaluate((t, d, always)
   await p.close();
 }
 
+// The page's own notes refit the form: a broken link's message in a short
+// window, with no resize after it; the end's long note (a key typed after
+// the end) on a narrow phone, then turned to landscape. Start again, Copy
+// link and the notes stay in view.
+{
+  const inView = (p) => p.evaluate(() => {
+    const view = window.visualViewport;
+    return ['screen', 'message', 'again', 'ended', 'share'].filter((id) => {
+      const b = document.getElementById(id).getBoundingClientRect();
+      return b.height > 0 && (b.top < -0.5 || b.bottom > view.height + 0.5);
+    });
+  });
+  for (const [w, h, mobile] of [[740, 360, true], [1024, 500, false]]) {
+    const p = await open('#keys=%ZZ', {viewport: {width: w, height: h, isMobile: mobile,
+                                                  hasTouch: mobile}});
+    await sleep(200);
+    const out = await inView(p);
+    check(out.length === 0, `a broken link's message, ${w}x${h}: all in view (out: ${out})`);
+    await p.close();
+  }
+  const phone = {width: 280, height: 653, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+  const p = await open('', {viewport: phone});
+  await typeKeys(p, road + 'n\n');
+  await p.waitForFunction(() => document.getElementById('screen').hasAttribute('data-status'));
+  await p.keyboard.press('x');
+  await sleep(200);
+  await p.setViewport({...phone, width: 653, height: 280});
+  await sleep(200);
+  const [out, focus, note] = await Promise.all([inView(p), p.evaluate(() => document.activeElement.id),
+                                               p.$eval('#ended', (e) => e.textContent)]);
+  check(out.length === 0 && focus === 'again' && /Start again begins/.test(note),
+        `the end's long note, turned to landscape: all in view, the focus on Start again (out: ${out})`);
+  await p.close();
+}
+
 // Compositions, as an input method types (the browser edits the input)
 // and as a keyboard's events alone tell them: each answer composed letter
 // by letter, committed, then Enter; the flight reaches its result.

@@ -455,9 +455,11 @@
     const rest = bottom - top - stage.getBoundingClientRect().height;
     const byWidth = (width * 0.98) / (glyph * COLUMNS);
     let byHeight = (height - rest - 2) / (ROWS * LINE_HEIGHT);
-    // Too little room beside the rest (a keyboard open in landscape): the
-    // form alone fills what is visible.
-    const alone = byHeight < 5 && byWidth >= 5;
+    // Too little room beside the rest while the form is typed into (a
+    // keyboard open in landscape): the form alone fills what is visible.
+    // With the focus elsewhere (Start again, after the end) all of it stays
+    // in view, the form smaller.
+    const alone = byHeight < 5 && byWidth >= 5 && document.activeElement === typing;
     if (alone) byHeight = (height - 2) / (ROWS * LINE_HEIGHT);
     fontSize = Math.max(3, Math.min(byWidth, byHeight));
     screen.style.fontSize = fontSize.toFixed(2) + 'px';
@@ -480,6 +482,15 @@
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  // The rest of the page changes too: a link's message, the notes beside
+  // the buttons, the address offered; and the focus decides the room.
+  if (typeof ResizeObserver === 'function') {
+    const rest = new ResizeObserver(() => fit());
+    rest.observe(message);
+    rest.observe(document.querySelector('.buttons'));
+  }
+  typing.addEventListener('focus', fit);
+  typing.addEventListener('blur', fit);
 
   // #keys=...: percent-encoded keys to replay; null where they do not
   // decode, undefined where there are too many to take.
