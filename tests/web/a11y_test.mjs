@@ -70,6 +70,25 @@ function watchingTasks() {
     for (const e of list.getEntries()) window.lwLongest = Math.max(window.lwLongest, e.duration);
   }).observe({type: 'longtask', buffered: true});
 }
+// Whether the address was replaced in a task that also painted the form
+// (replacing a long address takes long: it wants a task of its own).
+function watchingAddress() {
+  window.lwAddressWithFrame = false;
+  let painting = false;
+  const html = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
+  Object.defineProperty(Element.prototype, 'innerHTML', {...html, set(v) {
+    if (this.id === 'screen' && !painting) {
+      painting = true;
+      setTimeout(() => { painting = false; }, 0);
+    }
+    html.set.call(this, v);
+  }});
+  const replace = history.replaceState.bind(history);
+  history.replaceState = (...a) => {
+    if (painting) window.lwAddressWithFrame = true;
+    replace(...a);
+  };
+}
 async function open(hash = '', options = {}) {
   const p = await browser.newPage();
   if (options.viewport) await p.setViewport(options.viewport);
@@ -480,12 +499,13 @@ for (const always of [false, true]) {
 }
 
 // Long links: a 200 KB line replayed to its refusal, its bells rung once
-// a chunk; a 2 MB fragment refused, seen. (Their longest tasks are make
-// bench's.)
+// a chunk; a 2 MB fragment refused, seen; their long addresses replaced in
+// tasks of their own. (Their longest tasks are make bench's.)
 const longLine = '1'.repeat(200000) + '\n';
 for (const [what, keys] of [['a 200 KB line', longLine], ['a 2 MB fragment', '1'.repeat(2000000)]]) {
   const p = await browser.newPage();
   await p.evaluateOnNewDocument(watchingTasks);
+  await p.evaluateOnNewDocument(watchingAddress);
   const start = Date.now();
   await p.goto(page0 + '#keys=' + keys.replace(/\n/g, '%0A'));
   await p.waitForFunction(() => document.getElementById('screen').textContent.includes('Redo') ||
@@ -500,6 +520,9 @@ for (const [what, keys] of [['a 200 KB line', longLine], ['a 2 MB fragment', '1'
   } else {
     check(note.includes('1 MB') && !text.includes('111'), `${what} refused with a message`);
   }
+  const [hash, withFrame] = await p.evaluate(() => [location.hash, window.lwAddressWithFrame]);
+  check(hash.length < 1000 && !withFrame,
+        `${what}: the address replaced, not in a task that paints (${hash.length}, ${withFrame})`);
   if (bench) {
     const tasks = longest > 0 ? `longest task ${longest.toFixed(0)} ms` : 'no task over 50 ms';
     console.log(`long link, ${what}: done after ${ms} ms, ${tasks} (goal: none over 50 ms)`);

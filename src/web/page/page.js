@@ -525,11 +525,29 @@
   // The address holds the keys of the flight so far, as the program hands
   // them over when it waits for the user (not at every line of a link
   // replayed), so that it opens the same screen; none at the start of one.
+  // Replacing a long address takes the browser a while (some 30 ms for a
+  // 2 MB one, a refused link's), so that one is replaced in a task of its
+  // own, unless a new link has come meanwhile.
+  const LONG_ADDRESS = 1 << 16;
+  let addressLater = null;  // the target of a replacement waiting for its task
   function followAddress(flight) {
     const target = flight === '' ? location.pathname + location.search
                                  : '#keys=' + encodeURIComponent(flight);
-    const hash = flight === '' ? '' : target;
-    if (location.hash !== hash) {
+    if (addressLater !== null) {
+      addressLater = target;
+    } else if (location.href.length > LONG_ADDRESS) {
+      addressLater = target;
+      setTimeout(() => {
+        const later = addressLater;
+        addressLater = null;
+        if (location.hash === ownHash) replaceAddress(later);
+      }, 0);
+    } else {
+      replaceAddress(target);
+    }
+  }
+  function replaceAddress(target) {
+    if (location.hash !== (target.startsWith('#') ? target : '')) {
       history.replaceState(null, '', target);
       ownHash = location.hash;
     }
