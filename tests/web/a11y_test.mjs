@@ -614,6 +614,14 @@ for (const refused of [false, true]) {
   const seen = await q.$eval('#message', (e) => e.getBoundingClientRect().height > 0);
   check(/could not start/.test(told) && /WebAssembly/.test(told) && /legwise2 program/.test(told) &&
         seen, 'without WebAssembly the page says what failed, and where the calculator runs');
+  // What cannot work is gone: Start again, the typing from the Tab order
+  // (Tab from the top reaches Copy link first); the message stays.
+  await q.keyboard.press('Tab');
+  const [focus, again, left] = await q.evaluate(() => [
+    document.activeElement.id, document.getElementById('again').getBoundingClientRect().height,
+    document.getElementById('message').textContent]);
+  check(focus === 'share' && again === 0 && left === told,
+        `and offers nothing that cannot work (focus on ${focus}, Start again ${again} px high)`);
   await q.close();
   server.close();
 }

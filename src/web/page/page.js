@@ -612,11 +612,15 @@
     copied.then(() => tellShared('Link copied.', false), offerAddress);
   });
 
-  // A start that fails is told: what failed, and where else the calculator runs.
+  // A start that fails is told: what failed, and where else the calculator
+  // runs. What cannot work then goes: Start again (it would fail alike) and
+  // the typing, out of the Tab order; the link can still be copied.
   function failedStart(what) {
     message.textContent = 'LegWise 2 could not start here: ' + what + '. The same calculator ' +
                           'runs in a terminal as the legwise2 program (see its README).';
     screen.setAttribute('data-status', 'failed');
+    again.hidden = true;
+    typing.disabled = true;
   }
 
   fit();
