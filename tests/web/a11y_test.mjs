@@ -3,13 +3,15 @@
 // stays long enough to be read, along a road with a refused zone, a
 // notice, a break and the end; the typing input's value and name), by
 // touch (a phone's viewport, a tap, a virtual keyboard's input events and
-// compositions, both orientations, the keyboard open, no zoom), by
-// keyboard alone (Tab out of the form and to "Start again"), copy with a
-// selection, Copy link, links (a second one, a broken one, the address
-// that follows what is typed, long ones), the bell's flashes, the page
-// under its own Content-Security-Policy and under one without
-// WebAssembly, and a page that needs nothing it lacks. With --bench, the
-// 1,000-flight link's and the 200 KB line's time and longest task.
+// compositions, its deletions whether or not the browser honours their
+// cancel, both orientations, the keyboard open, the page's own notes in
+// view, no zoom), by keyboard alone (Tab out of the form and to "Start
+// again"), copy with a selection, Copy link, links (a second one, a
+// broken one, the address that follows what is typed, long ones), the
+// bell's flashes, the page under its own Content-Security-Policy and
+// under one without WebAssembly (offering nothing that cannot work), and
+// a page that needs nothing it lacks. With --bench, the 1,000-flight
+// link's and the long links' time and longest task.
 //   usage: node a11y_test.mjs PAGE_DIR [--bench]
 // Exits 77 (a skip) where Chromium or puppeteer-core is missing.
 import { existsSync, readFileSync } from 'node:fs';
