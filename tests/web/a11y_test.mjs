@@ -3,13 +3,15 @@
 // stays long enough to be read, along a road with a refused zone, a
 // notice, a break and the end; the typing input's value and name), by
 // touch (a phone's viewport, a tap, a virtual keyboard's input events and
-// compositions, both orientations, the keyboard open, no zoom), by
-// keyboard alone (Tab out of the form and to "Start again"), copy with a
-// selection, Copy link, links (a second one, a broken one, the address
-// that follows what is typed, long ones), the bell's flashes, the page
-// under its own Content-Security-Policy and under one without
-// WebAssembly, and a page that needs nothing it lacks. With --bench, the
-// 1,000-flight link's and the 200 KB line's time and longest task.
+// compositions, its deletions whether or not the browser honours their
+// cancel, both orientations, the keyboard open, the page's own notes in
+// view, no zoom), by keyboard alone (Tab out of the form and to "Start
+// again"), copy with a selection, Copy link, links (a second one, a
+// broken one, the address that follows what is typed, long ones), the
+// bell's flashes, the page under its own Content-Security-Policy and
+// under one without WebAssembly (offering nothing that cannot work), and
+// a page that needs nothing it lacks. With --bench, the 1,000-flight
+// link's and the long links' time and longest task.
 //   usage: node a11y_test.mjs PAGE_DIR [--bench]
 // Exits 77 (a skip) where Chromium or puppeteer-core is missing.
 import { existsSync, readFileSync } from 'node:fs';
@@ -70,6 +72,25 @@ function watchingTasks() {
     for (const e of list.getEntries()) window.lwLongest = Math.max(window.lwLongest, e.duration);
   }).observe({type: 'longtask', buffered: true});
 }
+// Whether the address was replaced in a task that also painted the form
+// (replacing a long address takes long: it wants a task of its own).
+function watchingAddress() {
+  window.lwAddressWithFrame = false;
+  let painting = false;
+  const html = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
+  Object.defineProperty(Element.prototype, 'innerHTML', {...html, set(v) {
+    if (this.id === 'screen' && !painting) {
+      painting = true;
+      setTimeout(() => { painting = false; }, 0);
+    }
+    html.set.call(this, v);
+  }});
+  const replace = history.replaceState.bind(history);
+  history.replaceState = (...a) => {
+    if (painting) window.lwAddressWithFrame = true;
+    replace(...a);
+  };
+}
 async function open(hash = '', options = {}) {
   const p = await browser.newPage();
   if (options.viewport) await p.setViewport(options.viewport);
@@ -98,6 +119,20 @@ async function typeKeys(p, text) {
 const waitText = (p, text, ms = 10000) =>
   p.waitForFunction((t) => document.getElementById('screen').textContent.includes(t),
                     {timeout: ms}, text);
+
+// An edit as a browser makes it: beforeinput; then, unless it was
+// cancelled (or always, as Chrome on Android deletes even then), the edit
+// of the value and caret as the handlers left them; then input.
+const edit = (p, type, data = null, always = false) => p.evaluate((t, d, always) => {
+  const el = document.getElementById('typing');
+  const go = el.dispatchEvent(new InputEvent('beforeinput', {inputType: t, data: d, cancelable: true}));
+  if (!go && !always) return;
+  let [a, b] = [el.selectionStart, el.selectionEnd];
+  if (a === b && t === 'deleteContentBackward') a = Math.max(0, a - 1);
+  if (a === b && t === 'deleteContentForward') b = Math.min(el.value.length, b + 1);
+  el.setRangeText(t.startsWith('insert') ? d || '' : '', a, b, 'end');
+  el.dispatchEvent(new InputEvent('input', {inputType: t, data: d}));
+}, type, data, always);
 
 // By ear: the questions in the form's words where they are asked, numbers
 // with their labels, the result whole, and no chunk repeating the form.
@@ -211,10 +246,8 @@ const waitText = (p, text, ms = 10000) =>
                                       {inputType: 'insertLineBreak', cancelable: true}));
     }
   }, text.replace(/\n$/, ''));
-  await p.evaluate(() => document.getElementById('typing').dispatchEvent(
-      new InputEvent('beforeinput', {inputType: 'insertText', data: '9', cancelable: true})));
-  await p.evaluate(() => document.getElementById('typing').dispatchEvent(
-      new InputEvent('beforeinput', {inputType: 'deleteContentBackward', cancelable: true})));
+  await edit(p, 'insertText', '9');
+  await edit(p, 'deleteContentBackward');
   await input(road);
   await waitText(p, '10 hours  45  minutes').then(() => check(true, 'typed by input events'),
                                                   () => check(false, 'typed by input events'));
@@ -242,6 +275,41 @@ const waitText = (p, text, ms = 10000) =>
     check(r[0] && r[1] && r[2], `the whole form visible, the cursor's row too, ${what}`);
     check(r[3] === 1 && r[4], `no zoom and nothing wider than the view, ${what} (${r[3]})`);
   }
+  await p.close();
+}
+
+// The page's own notes refit the form: a broken link's message in a short
+// window, with no resize after it; the end's long note (a key typed after
+// the end) on a narrow phone, then turned to landscape. Start again, Copy
+// link and the notes stay in view.
+{
+  const inView = (p) => p.evaluate(() => {
+    const view = window.visualViewport;
+    return ['screen', 'message', 'again', 'ended', 'share'].filter((id) => {
+      const b = document.getElementById(id).getBoundingClientRect();
+      return b.height > 0 && (b.top < -0.5 || b.bottom > view.height + 0.5);
+    });
+  });
+  for (const [w, h, mobile] of [[740, 360, true], [1024, 500, false]]) {
+    const p = await open('#keys=%ZZ', {viewport: {width: w, height: h, isMobile: mobile,
+                                                  hasTouch: mobile}});
+    await sleep(200);
+    const out = await inView(p);
+    check(out.length === 0, `a broken link's message, ${w}x${h}: all in view (out: ${out})`);
+    await p.close();
+  }
+  const phone = {width: 280, height: 653, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+  const p = await open('', {viewport: phone});
+  await typeKeys(p, road + 'n\n');
+  await p.waitForFunction(() => document.getElementById('screen').hasAttribute('data-status'));
+  await p.keyboard.press('x');
+  await sleep(200);
+  await p.setViewport({...phone, width: 653, height: 280});
+  await sleep(200);
+  const [out, focus, note] = await Promise.all([inView(p), p.evaluate(() => document.activeElement.id),
+                                               p.$eval('#ended', (e) => e.textContent)]);
+  check(out.length === 0 && focus === 'again' && /Start again begins/.test(note),
+        `the end's long note, turned to landscape: all in view, the focus on Start again (out: ${out})`);
   await p.close();
 }
 
@@ -284,22 +352,45 @@ for (const how of ['input method', 'composition events']) {
 // word before the cursor, a composition that takes up the word typed.
 {
   const p = await open();
-  const fire = (type, data) => p.evaluate((t, d) => {
-    document.getElementById('typing').dispatchEvent(
-        new InputEvent('beforeinput', {inputType: t, data: d, cancelable: true}));
-  }, type, data);
   await typeKeys(p, '10\n30\np\n');
   for (const [type, data] of [['insertText', 'E'], ['insertText', 'Z'],
                               ['deleteContentBackward', null], ['insertText', 'SR'],
                               ['insertReplacementText', 'EST']]) {
-    await fire(type, data);
+    await edit(p, type, data);
   }
   await sleep(100);
   const value = await p.$eval('#typing', (e) => e.value);
   check(value === 'EST', `a deletion and an autocorrection make the answer (${value})`);
-  await fire('insertLineBreak', null);
+  await edit(p, 'insertLineBreak');
   await waitText(p, 'enter 2 if end time').then(() => check(true, 'and the zone is taken'),
                                                 () => check(false, 'and the zone is taken'));
+  await p.close();
+}
+
+// A virtual keyboard's deletion deletes one character, whether the browser
+// honours the cancelling of its beforeinput or (Chrome on Android) deletes
+// anyway: the answer typed, the cursor moved back, one deletion, Enter; the
+// address holds what the program took.
+for (const always of [false, true]) {
+  const p = await open();
+  for (const [typed, back, type, want] of [['10', 0, 'deleteContentBackward', '1'],
+                                           ['105', 1, 'deleteContentBackward', '15'],
+                                           ['105', 2, 'deleteContentForward', '15'],
+                                           ['105', 3, 'deleteContentBackward', '05']]) {
+    for (const ch of typed) await edit(p, 'insertText', ch);
+    for (let i = 0; i < back; i++) await p.keyboard.press('ArrowLeft');
+    await edit(p, type, null, always);
+    await sleep(50);
+    const value = await p.$eval('#typing', (e) => e.value);
+    await p.keyboard.press('Enter');
+    await sleep(50);
+    const took = decodeURIComponent((await p.evaluate(() => location.hash)).replace('#keys=', ''));
+    check(value === want && took === want + '\n',
+          `${type} in ${typed}, ${back} back, ${always ? 'cancel ignored' : 'cancel honoured'}: ` +
+          `${want} (${value}, ${JSON.stringify(took)})`);
+    await p.evaluate(() => document.getElementById('again').click());
+    await sleep(50);
+  }
   await p.close();
 }
 
@@ -410,12 +501,13 @@ for (const how of ['input method', 'composition events']) {
 }
 
 // Long links: a 200 KB line replayed to its refusal, its bells rung once
-// a chunk; a 2 MB fragment refused, seen. (Their longest tasks are make
-// bench's.)
+// a chunk; a 2 MB fragment refused, seen; their long addresses replaced in
+// tasks of their own. (Their longest tasks are make bench's.)
 const longLine = '1'.repeat(200000) + '\n';
 for (const [what, keys] of [['a 200 KB line', longLine], ['a 2 MB fragment', '1'.repeat(2000000)]]) {
   const p = await browser.newPage();
   await p.evaluateOnNewDocument(watchingTasks);
+  await p.evaluateOnNewDocument(watchingAddress);
   const start = Date.now();
   await p.goto(page0 + '#keys=' + keys.replace(/\n/g, '%0A'));
   await p.waitForFunction(() => document.getElementById('screen').textContent.includes('Redo') ||
@@ -430,6 +522,9 @@ for (const [what, keys] of [['a 200 KB line', longLine], ['a 2 MB fragment', '1'
   } else {
     check(note.includes('1 MB') && !text.includes('111'), `${what} refused with a message`);
   }
+  const [hash, withFrame] = await p.evaluate(() => [location.hash, window.lwAddressWithFrame]);
+  check(hash.length < 1000 && !withFrame,
+        `${what}: the address replaced, not in a task that paints (${hash.length}, ${withFrame})`);
   if (bench) {
     const tasks = longest > 0 ? `longest task ${longest.toFixed(0)} ms` : 'no task over 50 ms';
     console.log(`long link, ${what}: done after ${ms} ms, ${tasks} (goal: none over 50 ms)`);
@@ -521,6 +616,14 @@ for (const refused of [false, true]) {
   const seen = await q.$eval('#message', (e) => e.getBoundingClientRect().height > 0);
   check(/could not start/.test(told) && /WebAssembly/.test(told) && /legwise2 program/.test(told) &&
         seen, 'without WebAssembly the page says what failed, and where the calculator runs');
+  // What cannot work is gone: Start again, the typing from the Tab order
+  // (Tab from the top reaches Copy link first); the message stays.
+  await q.keyboard.press('Tab');
+  const [focus, again, left] = await q.evaluate(() => [
+    document.activeElement.id, document.getElementById('again').getBoundingClientRect().height,
+    document.getElementById('message').textContent]);
+  check(focus === 'share' && again === 0 && left === told,
+        `and offers nothing that cannot work (focus on ${focus}, Start again ${again} px high)`);
   await q.close();
   server.close();
 }

@@ -321,13 +321,22 @@
                    'deleteContentBackward', 'deleteContentForward', 'insertFromPaste',
                    'insertFromDrop'];
     if (!known.includes(type)) return;  // the browser edits; 'input' follows its value
+    const [from, to] = editRange();
+    // A deletion is the browser's, followed from the value: Chrome on Android
+    // deletes even where this event is cancelled, after the program has set
+    // the value, which would lose a second character. Only Backspace at the
+    // line's start, where the browser deletes nothing, is the form's own.
+    const deletion = type === 'deleteContentBackward' || type === 'deleteContentForward';
+    if (deletion && !over && !(type === 'deleteContentBackward' && to === 0)) {
+      wantAudio();
+      return;
+    }
     e.preventDefault();
     wantAudio();
     if (over) {
       endedKey();
       return;
     }
-    const [from, to] = editRange();
     const data = e.data !== null && e.data !== undefined
                      ? e.data
                      : (e.dataTransfer && e.dataTransfer.getData('text/plain')) || '';
@@ -339,19 +348,11 @@
     } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
       lineEnds();
       push(EVENT.Enter, 0);
-    } else if (type === 'deleteContentBackward' || type === 'deleteContentForward') {
-      if (from < to) {
-        replace(from, to, '');
-      } else if (type === 'deleteContentBackward') {
-        // As the form's Backspace: at the start it deletes what is under the cursor.
-        const at = line.cursor > 0 ? line.cursor - 1 : 0;
-        line.value = line.value.slice(0, at) + line.value.slice(at + 1);
-        line.cursor = at;
-        push(EVENT.Backspace, 0);
-      } else {
-        line.value = line.value.slice(0, line.cursor) + line.value.slice(line.cursor + 1);
-        push(EVENT.Delete, 0);
-      }
+    } else if (type === 'deleteContentBackward') {
+      // As the form's Backspace: at the start it deletes what is under the cursor.
+      line.value = line.value.slice(1);
+      line.cursor = 0;
+      push(EVENT.Backspace, 0);
     } else {
       takeText(data);
     }
@@ -454,9 +455,11 @@
     const rest = bottom - top - stage.getBoundingClientRect().height;
     const byWidth = (width * 0.98) / (glyph * COLUMNS);
     let byHeight = (height - rest - 2) / (ROWS * LINE_HEIGHT);
-    // Too little room beside the rest (a keyboard open in landscape): the
-    // form alone fills what is visible.
-    const alone = byHeight < 5 && byWidth >= 5;
+    // Too little room beside the rest while the form is typed into (a
+    // keyboard open in landscape): the form alone fills what is visible.
+    // With the focus elsewhere (Start again, after the end) all of it stays
+    // in view, the form smaller.
+    const alone = byHeight < 5 && byWidth >= 5 && document.activeElement === typing;
     if (alone) byHeight = (height - 2) / (ROWS * LINE_HEIGHT);
     fontSize = Math.max(3, Math.min(byWidth, byHeight));
     screen.style.fontSize = fontSize.toFixed(2) + 'px';
@@ -479,6 +482,15 @@
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  // The rest of the page changes too: a link's message, the notes beside
+  // the buttons, the address offered; and the focus decides the room.
+  if (typeof ResizeObserver === 'function') {
+    const rest = new ResizeObserver(() => fit());
+    rest.observe(message);
+    rest.observe(document.querySelector('.buttons'));
+  }
+  typing.addEventListener('focus', fit);
+  typing.addEventListener('blur', fit);
 
   // #keys=...: percent-encoded keys to replay; null where they do not
   // decode, undefined where there are too many to take.
@@ -513,11 +525,29 @@
   // The address holds the keys of the flight so far, as the program hands
   // them over when it waits for the user (not at every line of a link
   // replayed), so that it opens the same screen; none at the start of one.
+  // Replacing a long address takes the browser a while (some 30 ms for a
+  // 2 MB one, a refused link's), so that one is replaced in a task of its
+  // own, unless a new link has come meanwhile.
+  const LONG_ADDRESS = 1 << 16;
+  let addressLater = null;  // the target of a replacement waiting for its task
   function followAddress(flight) {
     const target = flight === '' ? location.pathname + location.search
                                  : '#keys=' + encodeURIComponent(flight);
-    const hash = flight === '' ? '' : target;
-    if (location.hash !== hash) {
+    if (addressLater !== null) {
+      addressLater = target;
+    } else if (location.href.length > LONG_ADDRESS) {
+      addressLater = target;
+      setTimeout(() => {
+        const later = addressLater;
+        addressLater = null;
+        if (location.hash === ownHash) replaceAddress(later);
+      }, 0);
+    } else {
+      replaceAddress(target);
+    }
+  }
+  function replaceAddress(target) {
+    if (location.hash !== (target.startsWith('#') ? target : '')) {
       history.replaceState(null, '', target);
       ownHash = location.hash;
     }
@@ -582,11 +612,15 @@
     copied.then(() => tellShared('Link copied.', false), offerAddress);
   });
 
-  // A start that fails is told: what failed, and where else the calculator runs.
+  // A start that fails is told: what failed, and where else the calculator
+  // runs. What cannot work then goes: Start again (it would fail alike) and
+  // the typing, out of the Tab order; the link can still be copied.
   function failedStart(what) {
     message.textContent = 'LegWise 2 could not start here: ' + what + '. The same calculator ' +
                           'runs in a terminal as the legwise2 program (see its README).';
     screen.setAttribute('data-status', 'failed');
+    again.hidden = true;
+    typing.disabled = true;
   }
 
   fit();
