@@ -88,15 +88,25 @@ bool sameText(const Screen& a, int rowA, const Screen& b, int rowB) {
   return true;
 }
 
+bool blankText(const Screen& s, int row) {
+  for (int c = 1; c <= kColumns; ++c) {
+    if (s.at(row, c).ch != ' ') return false;
+  }
+  return true;
+}
+
 // How many rows the scrolling region moved up between the two screens:
 // the shift under which most rows of the one match rows of the other.
 int scrolledBy(const Screen& before, const Screen& after) {
+  // Blank rows match anything and say nothing of a shift.
+  bool blank[kScrollBottom + 1] = {};
+  for (int r = 1; r <= kScrollBottom; ++r) blank[r] = blankText(after, r);
   int best = 0;
   int bestMatches = 0;
   for (int k = 0; k < kScrollBottom; ++k) {
     int matches = 0;
     for (int r = 1; r + k <= kScrollBottom; ++r) {
-      if (sameText(after, r, before, r + k) && !sameText(after, r, Screen{}, 1)) ++matches;
+      if (!blank[r] && sameText(after, r, before, r + k)) ++matches;
     }
     if (matches > bestMatches) {
       best = k;
