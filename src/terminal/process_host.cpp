@@ -31,7 +31,9 @@ Wiring processWiring(bool plainAsked, bool results) {
   struct pollfd standard[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
   if (sys::pollFor(standard, 3, 0) > 0) {
     for (const struct pollfd& p : standard) {
-      if ((p.revents & POLLNVAL) != 0) sys::openFile("/dev/null", O_RDWR);
+      // Read-only: an empty input, and an output every write to which
+      // fails as the closed one's would, to be told at the end.
+      if ((p.revents & POLLNVAL) != 0) sys::openFile("/dev/null", O_RDONLY);
     }
   }
   return planWiring(streamOfDescriptor(STDIN_FILENO), streamOfDescriptor(STDOUT_FILENO),

@@ -49,6 +49,15 @@ for opt in --help --version; do
   [ "$(cat "$work/err")" = "legwise2: write error: No space left on device" ] ||
     fail "$opt to /dev/full: stderr '$(cat "$work/err")'"
 done
+# A closed stdout loses nothing silently: every way of running says so.
+flight="$here/results/flights.keys"
+for opt in "" --results --plain; do
+  # shellcheck disable=SC2086
+  "$prog" $opt < "$flight" >&- 2> "$work/err"; st=$?
+  [ "$st" = 1 ] || fail "'$opt' with stdout closed: status $st"
+  grep -qx "legwise2: write error: Bad file descriptor" "$work/err" ||
+    fail "'$opt' with stdout closed: stderr '$(cat "$work/err")'"
+done
 # --version as GNU programs write it: name and version, copyright, licence,
 # no warranty.
 "$prog" --version | sed -n '2p;3p;$p' > "$work/out"

@@ -23,9 +23,9 @@ std::unique_ptr<RunHost> makePlainHost();
 bool dumbTerminal();
 
 // The plan for this process. First, a closed standard descriptor is opened
-// on /dev/null (an empty input, an output that goes nowhere): else a pipe
-// the program makes could take its number, and the program would read its
-// own signals as keys.
+// on /dev/null for reading (an empty input; an output whose writes fail,
+// as the closed one's would): else a pipe the program makes could take its
+// number, and the program would read its own signals as keys.
 Wiring processWiring(bool plainAsked, bool results);
 
 // The host the plan names.
