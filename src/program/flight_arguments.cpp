@@ -153,6 +153,12 @@ FlightRun usage(std::string error) {
 }  // namespace
 
 FlightRun runFlight(const std::vector<std::string>& operands, bool results) {
+  // Too many first: with one too many, each answer after the extra one
+  // would be taken for the one before it.
+  if (operands.size() > kAnswers) {
+    return usage("extra operand '" + operands.back() +
+                 "' (five are asked: start time, start zone, ending day, end time, end zone)");
+  }
   std::string lines;
   for (std::size_t i = 0; i < operands.size() && i < kAnswers; ++i) {
     const bool time = i == 0 || i == 3;
@@ -166,7 +172,6 @@ FlightRun runFlight(const std::vector<std::string>& operands, bool results) {
     return usage("missing " + std::string(kNames[operands.size()]) + " after '" + operands.back() +
                  "'");
   }
-  if (operands.size() > kAnswers) return usage("extra operand '" + operands[kAnswers] + "'");
 
   AnswersHost host(lines);
   std::optional<ResultsWriter> writer;

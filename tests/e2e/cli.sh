@@ -119,7 +119,8 @@ done <<'TABLE'
 10:30p EST 2 6:15a XYZ|2||legwise2: end zone 'XYZ' refused: Bad Input
 10:30p|2||legwise2: missing start zone after '10:30p'
 10:30p EST 2 6:15a|2||legwise2: missing end zone after '6:15a'
-10:30p EST 2 6:15a PST x|2||legwise2: extra operand 'x'
+10:30p EST 2 6:15a PST x|2||legwise2: extra operand 'x' (five are asked: start time, start zone, ending day, end time, end zone)
+10:30p X EST 2 6:15a PST|2||legwise2: extra operand 'PST' (five are asked: start time, start zone, ending day, end time, end zone)
 --results 10:30p EST 2 6:15a XYZ|2||legwise2: end zone 'XYZ' refused: Bad Input
 TABLE
 # An answer that would be two lines is no answer.
