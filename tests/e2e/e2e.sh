@@ -270,8 +270,10 @@ case "$scenario" in
     timeout 10 "$prog" <&- > "$work/out"; st=$?
     [ "$st" = 1 ] || fail "status $st with stdin closed"
     grep -qF "Input past end of file" "$work/out" || fail "closed stdin is not an empty input"
-    printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | timeout 10 "$prog" >&-; st=$?
-    [ "$st" = 0 ] || fail "status $st with stdout closed"
+    # A closed stdout cannot take the last screen: told, status 1.
+    printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | timeout 10 "$prog" >&- 2> "$work/err"; st=$?
+    [ "$st" = 1 ] || fail "status $st with stdout closed"
+    grep -qF "write error" "$work/err" || fail "a closed stdout is not told"
     setsid "$prog" < "$here/road.txt" > "$work/out" 2>&1 </dev/null; st=$?
     [ "$st" = 1 ] || fail "status $st without a controlling terminal"
     # Esc in a file erases the line: 99, Esc, 5 is the hour 5.
