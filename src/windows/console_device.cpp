@@ -106,6 +106,8 @@ class ConsoleDevice final : public ScreenDevice {
   ConsoleDevice& operator=(const ConsoleDevice&) = delete;
 
   bool draws() const override { return drawing_; }
+  // The console shows again what it held before: the form goes with its buffer.
+  bool keepsLastScreen() const override { return false; }
   int columns() const override { return columns_; }
   int rows() const override { return rows_; }
   int showFrame(const Screen& frame, bool bell) override;
@@ -263,24 +265,34 @@ int ConsoleDevice::showFrame(const Screen& frame, bool bell) {
   return 0;
 }
 
+// How often a window too small for the form is measured again.
+constexpr DWORD kSmallLookMs = 250;
+
 Key ConsoleDevice::readKey(const Screen& frame, DeviceOwner& owner) {
   for (;;) {
     if (InterlockedExchange(&gBreak, 0) != 0) return Key{KeyKind::Break, 0};
     owner.draw(frame);
-    // Keys, or a break the control handler was told of.
+    // Keys, or a break the control handler was told of. While the window
+    // is too small it is looked at again now and then: a window grown
+    // back to the buffer's own size raises no event.
     if (gBreakEvent != nullptr) {
       HANDLE waits[2] = {in_, gBreakEvent};
-      if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) continue;
+      const bool small = columns_ < kColumns || rows_ < kRows;
+      const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, small ? kSmallLookMs : INFINITE);
+      if (woke == WAIT_TIMEOUT) {
+        if (measure()) owner.redrawWhole(frame);
+        continue;
+      }
+      if (woke == WAIT_OBJECT_0 + 1) continue;
     }
     INPUT_RECORD record{};
     DWORD count = 0;
     if (ReadConsoleInputW(in_, &record, 1, &count) == 0 || count == 0) {
       return Key{KeyKind::EndOfInput, 0};
     }
-    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      if (measure()) owner.redrawWhole(frame);
-      continue;
-    }
+    // Any event may come after a change of the window's size.
+    if (measure()) owner.redrawWhole(frame);
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) continue;
     if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
     const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
     if (k.wVirtualKeyCode == VK_SHIFT || k.wVirtualKeyCode == VK_CONTROL ||

@@ -51,7 +51,8 @@ class WindowsPlainHost : public PlainLines {
   explicit WindowsPlainHost(bool echoes)
       : PlainLines(Charset::Utf8, echoes),
         in_(GetStdHandle(STD_INPUT_HANDLE)),
-        inIsPipe_(GetFileType(in_) == FILE_TYPE_PIPE) {
+        inIsPipe_(GetFileType(in_) == FILE_TYPE_PIPE),
+        fromConsole_(isConsole(in_)) {
     gPlainBreakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     SetConsoleCtrlHandler(onPlainControl, TRUE);
     if (isConsole(in_)) {
@@ -96,6 +97,9 @@ class WindowsPlainHost : public PlainLines {
     const BOOL ok = ReadFile(in_, buf, sizeof buf, &n, nullptr);
     if (InterlockedExchange(&gPlainBreak, 0) != 0) return Input::Break;
     if (ok == 0 || n == 0) return Input::Ended;
+    // Ctrl+Z, then Enter, at the start of a line typed at the console is
+    // the end of the input there, as Ctrl+D is on a terminal.
+    if (fromConsole_ && buf[0] == '\x1a') return Input::Ended;
     bytes.append(buf, n);
     return Input::Bytes;
   }
@@ -109,6 +113,7 @@ class WindowsPlainHost : public PlainLines {
 
   HANDLE in_;
   bool inIsPipe_;
+  bool fromConsole_;  // stdin is the console, which reads whole lines
 };
 
 }  // namespace

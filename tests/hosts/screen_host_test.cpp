@@ -30,6 +30,7 @@ struct DeviceLog {
   int frameError = 0;  // errno each frame's write fails with
   int outError = 0;
   int growAfterKeys = -1;  // the device is 80x25 once this many keys were read
+  bool keepsLastScreen = true;
 };
 
 class DeviceDouble final : public ScreenDevice {
@@ -38,6 +39,7 @@ class DeviceDouble final : public ScreenDevice {
       : log_(log), keys_(keys.begin(), keys.end()), file_(std::move(file)), draws_(draws) {}
 
   bool draws() const override { return draws_; }
+  bool keepsLastScreen() const override { return log_.keepsLastScreen; }
   int columns() const override { return log_.columns; }
   int rows() const override { return log_.rows; }
   int showFrame(const Screen& frame, bool bell) override {
@@ -150,6 +152,33 @@ TEST(ScreenHost, ABreakWaitsForAKeyOnlyWhereBothSidesAreTheDevice) {
     ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{}, "", c.draws), c.wiring,
                     false);
     EXPECT_EQ(host.redirected(), c.redirected) << c.name;
+  }
+}
+
+// An early end's message goes to stderr where nobody sees the last screen:
+// not drawn and not printed, or drawn on a console that shows again what
+// it held before once it is given back.
+TEST(ScreenHost, TheLastScreenIsSeenWhereItStays) {
+  struct Case {
+    const char* name;
+    Wiring wiring;
+    bool draws;
+    bool keeps;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"a terminal", kOnDevice, true, true, true},
+      {"a console", kOnDevice, true, false, false},
+      {"a console, the last screen to a file", kOutputRedirected, true, false, true},
+      {"nothing drawn, the last screen to a file", kNoDevice, false, true, true},
+      {"nothing drawn, the results to a file", kNoDeviceResults, false, true, false},
+  };
+  for (const Case& c : cases) {
+    DeviceLog log;
+    log.keepsLastScreen = c.keeps;
+    ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{}, "", c.draws), c.wiring,
+                    false);
+    EXPECT_EQ(host.lastScreenSeen(), c.seen) << c.name;
   }
 }
 

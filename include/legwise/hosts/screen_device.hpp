@@ -41,6 +41,9 @@ class ScreenDevice {
   // Whether the device was set up to draw on (a terminal opened, a console
   // buffer made); where not, nothing is drawn and keys come from a file.
   virtual bool draws() const = 0;
+  // Whether what it shows stays once it is given back: a terminal keeps the
+  // last frame; a console shows again what it held before the run.
+  virtual bool keepsLastScreen() const { return true; }
   virtual int columns() const = 0;
   virtual int rows() const = 0;
 

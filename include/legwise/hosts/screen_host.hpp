@@ -50,7 +50,9 @@ class ScreenHost final : public RunHost, private DeviceOwner, private KeyBlockSo
   bool unseen() const override { return !device_->draws() && results_; }
   void text(std::string_view bytes) override;
   int finish(const Screen& last, int status) override;
-  bool lastScreenSeen() const override { return device_->draws() || lastScreenToStdout_; }
+  bool lastScreenSeen() const override {
+    return (device_->draws() && device_->keepsLastScreen()) || lastScreenToStdout_;
+  }
 
  private:
   void draw(const Screen& frame) override;
