@@ -8,17 +8,6 @@
 
 namespace legwise {
 
-Key FileKeyDecoder::decode(std::uint8_t byte) {
-  const bool afterCr = afterCr_;
-  afterCr_ = byte == '\r';
-  if (byte == '\r') return Key{KeyKind::Enter, 0};
-  if (byte == '\n') return afterCr ? Key{} : Key{KeyKind::Enter, 0};
-  if (byte == 8 || byte == 127) return Key{KeyKind::Backspace, 0};
-  if (byte == 27) return Key{KeyKind::Esc, 0};
-  if (plain(byte)) return Key::character(byte);
-  return Key{};
-}
-
 std::vector<Key> fileKeys(std::string_view bytes) {
   FileKeyDecoder decoder;
   std::vector<Key> keys;
@@ -98,24 +87,22 @@ void KeyFile::takeTyped(std::size_t count) {
   decoder_.tookPlain();
 }
 
-// A line whose Enter is in the buffer too. Its bytes are decoded as next()
-// would decode them: the byte after its characters must be Enter, and a
-// byte that is no key before them (the line feed of a CR LF) is passed over.
-// The block ends in a byte that is no plain key and no Enter, so the
-// characters are found with no bound but that one, and only a line that
-// is not taken asks whether the block ended.
-std::string_view KeyFile::typedLine(std::size_t most) {
+// Anything but characters and their Enter: a line longer than `most`, a
+// line whose Enter is not in the block, or a byte that is no key before
+// the line (the line feed of a CR LF), which is passed over as next()
+// would pass it over, and only a line that is not taken asks whether the
+// block ended.
+std::string_view KeyFile::otherLine(std::size_t most) {
   for (;;) {
     const char* const start = buffer_.get() + position_;
     const char* end = start;
     while (FileKeyDecoder::plain(static_cast<std::uint8_t>(*end))) ++end;
     const auto length = static_cast<std::size_t>(end - start);
-    if (length > most) [[unlikely]]
-      return {};
+    if (length > most) return {};
     FileKeyDecoder decoder = decoder_;
     if (length > 0) decoder.tookPlain();
     const KeyKind kind = decoder.decode(static_cast<std::uint8_t>(*end)).kind;
-    if (kind == KeyKind::Enter) [[likely]] {
+    if (kind == KeyKind::Enter) {
       decoder_ = decoder;
       position_ += length + 1;
       return {start, length};

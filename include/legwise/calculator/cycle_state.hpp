@@ -23,10 +23,12 @@ inline void storeText(std::string& member, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) member[i] = text[i];
 }
 
-// Whether a member holds exactly this text, byte by byte: the library's
-// comparison calls out for a length it cannot see (0.9 M instructions of
-// the --results run of scripts/batch_bench.sh, callgrind).
-inline bool holds(const std::string& member, std::string_view text) {
+// Whether a text (a member, an answer) is exactly this one, byte by byte:
+// the library's comparison, even of views, calls out for a length it
+// cannot see (0.9 M instructions of the --results run of
+// scripts/batch_bench.sh for the members, 1.3 M more for the answers and
+// the a/p, callgrind).
+inline bool holds(std::string_view member, std::string_view text) {
   if (member.size() != text.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (member[i] != text[i]) return false;

@@ -13,6 +13,7 @@
 #include "legwise/console/field.hpp"
 #include "legwise/console/host.hpp"
 #include "legwise/console/items.hpp"
+#include "legwise/console/key_file.hpp"
 #include "legwise/screen/always_inline.hpp"
 #include "legwise/screen/screen.hpp"
 
@@ -73,6 +74,7 @@ class Console {
   void setUnseen(bool unseen) {
     unseen_ = unseen;
     quiet_ = unseen && !transcribed_;
+    lines_ = quiet_ ? keys_.keyFile() : nullptr;
   }
   void observeRefusals(RefusalObserver* observer) { refusals_ = observer; }
   bool keysFromFile() const { return keys_.keysFromFile(); }
@@ -130,8 +132,7 @@ class Console {
   // askText). Inline, so that each question is this much where it is asked.
   LEGWISE_ALWAYS_INLINE float readNumber(const Field& field, std::string_view prompt,
                                          bool askMark) {
-    if (const std::string_view line = quiet_ ? keys_.typedLine(kMaxLine) : std::string_view();
-        !noLine(line)) [[likely]] {
+    if (const std::string_view line = lineAtHand(); !noLine(line)) [[likely]] {
       ++linesRead_;
       const NumberItem item = parseNumberLine(line);
       if (item.status == ItemStatus::Ok) [[likely]] {
@@ -146,8 +147,7 @@ class Console {
   // The text stands until the next line is read.
   LEGWISE_ALWAYS_INLINE std::string_view readText(const Field& field, std::string_view prompt,
                                                   bool askMark) {
-    if (const std::string_view line = quiet_ ? keys_.typedLine(kMaxLine) : std::string_view();
-        !noLine(line)) [[likely]] {
+    if (const std::string_view line = lineAtHand(); !noLine(line)) [[likely]] {
       ++linesRead_;
       const TextItem item = parseTextLine(line);
       if (item.status == ItemStatus::Ok) [[likely]] {
@@ -158,6 +158,15 @@ class Console {
       refuseLine(field, line, item.status);
     }
     return askText(field, prompt, askMark);
+  }
+
+  // The line a quiet read takes as it stands, or none (noLine): from the
+  // key file itself where the host has one, which spares a call through
+  // the host each line (ConsoleHost::keyFile).
+  LEGWISE_ALWAYS_INLINE std::string_view lineAtHand() {
+    if (lines_ != nullptr) [[likely]]
+      return lines_->typedLine(kMaxLine);
+    return quiet_ ? keys_.typedLine(kMaxLine) : std::string_view();
   }
 
   // Edits one line at the cursor until Enter and returns its bytes, valid
@@ -227,7 +236,8 @@ class Console {
   std::size_t linesRead_ = 0;  // every Enter ends one
   bool closed_ = false;
   bool unseen_ = false;
-  bool quiet_ = false;  // unseen, and the host transcribes nothing
+  bool quiet_ = false;        // unseen, and the host transcribes nothing
+  KeyFile* lines_ = nullptr;  // a quiet console's key file, where the host has one
 };
 
 }  // namespace legwise

@@ -12,6 +12,8 @@
 
 namespace legwise {
 
+class KeyFile;
+
 // Whether typedLine found no line (an empty line at hand still has its data).
 inline bool noLine(std::string_view line) {
   return line.data() == nullptr;
@@ -86,6 +88,11 @@ class ConsoleHost {
     (void)most;
     return {};
   }
+  // The key file the keys come from, where they come from one and nothing
+  // else stands between: a quiet console then takes its lines from it
+  // itself, the few instructions of a line inline at each read rather than
+  // a call through the host (see Console::readNumber).
+  virtual KeyFile* keyFile() { return nullptr; }
 };
 
 }  // namespace legwise

@@ -15,14 +15,25 @@
 #include <vector>
 
 #include "legwise/console/host.hpp"
+#include "legwise/screen/always_inline.hpp"
 
 namespace legwise {
 
 // Keys from bytes, byte by byte.
 class FileKeyDecoder {
  public:
-  // The key for one byte, or Ignored.
-  Key decode(std::uint8_t byte);
+  // The key for one byte, or Ignored. Inline: typedLine decodes each
+  // line's Enter with it.
+  Key decode(std::uint8_t byte) {
+    const bool afterCr = afterCr_;
+    afterCr_ = byte == '\r';
+    if (byte == '\r') return Key{KeyKind::Enter, 0};
+    if (byte == '\n') return afterCr ? Key{} : Key{KeyKind::Enter, 0};
+    if (byte == 8 || byte == 127) return Key{KeyKind::Backspace, 0};
+    if (byte == 27) return Key{KeyKind::Esc, 0};
+    if (plain(byte)) return Key::character(byte);
+    return Key{};
+  }
   // Whether the byte is a character key, which decode would hand back as it is.
   static bool plain(std::uint8_t byte) { return byte >= 32 && byte != 127; }
   // Plain bytes were taken without decode: a line feed after them is a line's end.
@@ -89,9 +100,31 @@ class KeyFile {
     return {buffer_.get() + position_, plainEnd(most) - position_};
   }
   void takeTyped(std::size_t count);
-  std::string_view typedLine(std::size_t most);
+  // A line whose Enter is in the buffer too. Its bytes are decoded as
+  // next() would decode them: the byte after its characters must be Enter.
+  // The block ends in a byte that is no plain key and no Enter, so the
+  // characters are found with no bound but that one. Inline, the usual
+  // line (characters, then its Enter); anything else apart.
+  LEGWISE_ALWAYS_INLINE std::string_view typedLine(std::size_t most) {
+    const char* const start = buffer_.get() + position_;
+    const char* end = start;
+    while (FileKeyDecoder::plain(static_cast<std::uint8_t>(*end))) ++end;
+    const auto length = static_cast<std::size_t>(end - start);
+    if (length <= most) [[likely]] {
+      FileKeyDecoder decoder = decoder_;
+      if (length > 0) decoder.tookPlain();
+      if (decoder.decode(static_cast<std::uint8_t>(*end)).kind == KeyKind::Enter) [[likely]] {
+        decoder_ = decoder;
+        position_ += length + 1;
+        return {start, length};
+      }
+    }
+    return otherLine(most);
+  }
 
  private:
+  // typedLine where the bytes at hand are not characters and their Enter.
+  std::string_view otherLine(std::size_t most);
   // Where the plain bytes next in the buffer end, looking at no more than `most`.
   std::size_t plainEnd(std::size_t most) const;
   // The first block: a byte order mark passed over or refused, once enough

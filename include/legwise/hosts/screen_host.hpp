@@ -45,6 +45,7 @@ class ScreenHost final : public RunHost, private DeviceOwner, private KeyBlockSo
   std::string_view typedLine(std::size_t most) override {
     return keysFromDevice_ ? std::string_view() : keyFile_.typedLine(most);
   }
+  KeyFile* keyFile() override { return keysFromDevice_ ? nullptr : &keyFile_; }
 
   // Nothing is drawn and no screen is printed: the screen need not be built.
   bool unseen() const override { return !device_->draws() && results_; }

@@ -11,7 +11,7 @@
 
 namespace legwise {
 
-// Texts compare as views: a length and a few bytes, no library call.
+// Texts compare byte by byte (holds), and are stored as views.
 using namespace std::string_view_literals;
 
 void startUp(Console& con, CycleState& state) {
@@ -58,10 +58,10 @@ void askAgain(Console& con, CycleState& state) {
   for (;;) {
     con.moveCursor(11, 65);
     answer = con.readText(field(FormField::Again), "Again ", true);
-    if (answer == "Y"sv || answer == "N"sv || answer == "y"sv || answer == "n"sv) break;
+    if (holds(answer, "Y") || holds(answer, "N") || holds(answer, "y") || holds(answer, "n")) break;
     con.refuseAnswer(field(FormField::Again), Refusal::AskedAgain);
   }
-  storeText(state.againAnswer, answer == "N"sv || answer == "n"sv ? "N"sv : "Y"sv);
+  storeText(state.againAnswer, holds(answer, "N") || holds(answer, "n") ? "N"sv : "Y"sv);
 }
 
 void runProgram(Console& con, CycleState& state, CycleObserver* observer) {

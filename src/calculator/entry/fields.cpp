@@ -9,7 +9,7 @@
 
 namespace legwise {
 
-// Texts compare as views: a length and a few bytes, no library call.
+// Texts compare byte by byte (holds), and are stored as views.
 using namespace std::string_view_literals;
 
 namespace fields {
@@ -42,10 +42,10 @@ void askMeridiem(Console& con, int row, FormField name, std::string& meridiem) {
   for (;;) {
     con.moveCursor(row, 12);
     answer = con.readText(field(name), " ", false);
-    if (answer == "a"sv || answer == "p"sv || answer == "A"sv || answer == "P"sv) break;
+    if (holds(answer, "a") || holds(answer, "p") || holds(answer, "A") || holds(answer, "P")) break;
     con.refuseAnswer(field(name), Refusal::AskedAgain);
   }
-  storeText(meridiem, answer == "a"sv || answer == "A"sv ? "a"sv : "p"sv);
+  storeText(meridiem, holds(answer, "a") || holds(answer, "A") ? "a"sv : "p"sv);
 }
 
 void continueAfterZone(Console& con, CycleState& state) {

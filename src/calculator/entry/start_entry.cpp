@@ -9,14 +9,11 @@
 
 namespace legwise {
 
-// Texts compare as views: a length and a few bytes, no library call.
-using namespace std::string_view_literals;
-
 float toHour24(float hour, std::string_view meridiem) {
   // 12 a.m. is midnight: keeping it at 12 would put every time from 12:00 to
   // 12:59 a.m. twelve hours late.
-  if (meridiem == "a"sv && hour == 12.0F) return 0.0F;
-  if (meridiem == "p"sv && hour != 12.0F) return hour + 12.0F;
+  if (holds(meridiem, "a") && hour == 12.0F) return 0.0F;
+  if (holds(meridiem, "p") && hour != 12.0F) return hour + 12.0F;
   return hour;
 }
 
