@@ -31,6 +31,8 @@ struct DeviceLog {
   int outError = 0;
   int growAfterKeys = -1;  // the device is 80x25 once this many keys were read
   bool keepsLastScreen = true;
+  std::size_t blockSize = 0;  // the most bytes of the key file each read hands over; 0 for any
+  std::string out;            // every byte written out
 };
 
 class DeviceDouble final : public ScreenDevice {
@@ -69,7 +71,8 @@ class DeviceDouble final : public ScreenDevice {
                       DeviceOwner& owner) override {
     owner.draw(frame);
     if (file_.empty()) return {BlockRead::Outcome::Ended, 0};
-    const std::size_t n = std::min(room, file_.size());
+    const std::size_t most = log_.blockSize == 0 ? room : std::min(room, log_.blockSize);
+    const std::size_t n = std::min(most, file_.size());
     std::memcpy(buffer, file_.data(), n);
     file_.erase(0, n);
     return {BlockRead::Outcome::Bytes, n};
@@ -78,6 +81,7 @@ class DeviceDouble final : public ScreenDevice {
   void waitFor(int ms) override { log_.calls.push_back("wait " + std::to_string(ms)); }
   int writeOut(std::string_view bytes) override {
     log_.calls.push_back("out " + std::string(bytes.substr(0, 12)));
+    log_.out += bytes;
     return log_.outError;
   }
   int giveBack(bool /*keysFromFile*/) override {
@@ -216,6 +220,28 @@ TEST(ScreenHost, KeysFromAFileTheLastScreenAndTheTextStream) {
   EXPECT_EQ(log.calls[log.calls.size() - 2], "give back");
   EXPECT_EQ(log.calls.back().substr(0, 4), "out ");
   EXPECT_FALSE(host.lastScreenSeen());
+}
+
+// Each answer of the stream is held as the key file's line until the file
+// reads its next block: blocks that end anywhere in a cycle (a line cut in
+// two, its CR LF apart) give the stream of one block.
+TEST(ScreenHost, TheTextStreamIsTheSameWhereverTheKeyFileBlocksEnd) {
+  const std::string keys =
+      "10\r\n30\r\np\r\nEST\r\n2\r\n6\r\n15\r\na\r\nPST\r\ny\r\n"
+      "12 \n 5\n a\nxyz\n 1\n2 \n p \n0\n1\n3\n4\np\n0\nn\n";
+  const auto stream = [&](std::size_t blockSize) {
+    DeviceLog log;
+    log.blockSize = blockSize;
+    ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{}, keys, false),
+                    kNoDeviceResults, true);
+    runOn(host, calculatorProgramWithResults());
+    return log.out;
+  };
+  const std::string whole = stream(0);
+  EXPECT_EQ(whole.substr(whole.find('\n') + 1),
+            "10 30 p EST\t6 15 a PST\t2\t645\t10\t45\t\t\tlater\n"
+            "1 2 p 0\t3 4 p 0\t1\t122\t2\t2\t\t\tlater\n");
+  for (std::size_t size = 1; size <= 13; ++size) EXPECT_EQ(stream(size), whole) << size;
 }
 
 TEST(ScreenHost, TheFirstWriteErrorIsKeptToTellAtTheEnd) {

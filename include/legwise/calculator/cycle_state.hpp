@@ -23,6 +23,30 @@ inline void storeText(std::string& member, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) member[i] = text[i];
 }
 
+// A text member with room for the longest line the console reads, stored
+// in place. A zone answer's length changes from one cycle to the next
+// ("EST", "+3"), and a std::string's assignment of another length is a
+// library call and its checks (1.4 M instructions of the --results run of
+// scripts/batch_bench.sh, counted by callgrind).
+class LineText {
+ public:
+  static constexpr std::size_t kRoom = 255;  // Console::kMaxLine
+  // The text's first kRoom bytes: no line read is longer.
+  void store(std::string_view text) {
+    size_ = text.size() < kRoom ? text.size() : kRoom;
+    for (std::size_t i = 0; i < size_; ++i) bytes_[i] = text[i];
+  }
+  std::string_view text() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::array<char, kRoom> bytes_{};
+  std::size_t size_ = 0;
+};
+
+inline void storeText(LineText& member, std::string_view text) {
+  member.store(text);
+}
+
 // Whether a text (a member, an answer) is exactly this one, byte by byte:
 // the library's comparison, even of views, calls out for a length it
 // cannot see (0.9 M instructions of the --results run of
@@ -46,7 +70,7 @@ struct ZoneTable {
 struct TimeEntry {
   float hour = 0.0F;
   float minute = 0.0F;
-  std::string zoneText;
+  LineText zoneText;
   float grx = 0.0F;
   float mins = 0.0F;
 };

@@ -26,6 +26,7 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   explicit ResultsWriter(std::function<void(std::string_view)> out);
 
   void answered(const Field& field, std::string_view line) override;
+  void linesMove() override;
   void durationReached(const CycleState& state, EndOrder order) override;
 
  private:
@@ -36,15 +37,24 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
   // fields in this order (an answer asked again replaces the one before, a
   // refused zone starts the cycle again at the hour), so an answer stands in
   // place of its field's and ends the text there until the next comes.
+  // Each answer is held as the console's line itself while that stands, and
+  // copied only once the console says it may change: a cycle's line is
+  // made once, from the lines as they were read.
   class FormAnswers {
    public:
-    void set(std::size_t field, std::string_view answer);
-    std::string_view text() const { return {text_.data(), length_}; }
+    void set(std::size_t field, std::string_view answer) {
+      answers_[field] = answer;
+      count_ = field + 1;
+    }
+    // The answers from here on in room of their own.
+    void keep();
+    std::size_t count() const { return count_; }
+    std::string_view answer(std::size_t field) const { return answers_[field]; }
 
    private:
-    std::array<char, 4 * kAnswerRoom> text_{};
-    std::array<std::size_t, 4> ends_{};  // where each field's text ends
-    std::size_t length_ = 0;             // the end of the last field set
+    std::array<std::string_view, 4> answers_{};
+    std::size_t count_ = 0;  // the fields up to the last one set
+    std::array<std::array<char, kAnswerRoom>, 4> kept_{};
   };
 
   FormAnswers start_;

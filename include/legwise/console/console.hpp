@@ -35,11 +35,17 @@ struct ProgramExit {
 };
 
 // Told of every line that readNumber or readText accepts, with the field
-// the read named: a script's view of the answers, as typed.
+// the read named: a script's view of the answers, as typed. A line's bytes
+// stand until linesMove: a quiet read's line is the key file's own, which
+// stays until the file reads its next block, and only a read the general
+// way (the editor, the host) does that.
 class AnswerObserver {
  public:
   virtual ~AnswerObserver() = default;
   virtual void answered(const Field& field, std::string_view line) = 0;
+  // The lines told so far may change from here on: an observer keeps a
+  // copy of those it still needs.
+  virtual void linesMove() {}
 };
 
 // Why an answer was not taken: the console's own refusals of a line, or
@@ -166,7 +172,10 @@ class Console {
   LEGWISE_ALWAYS_INLINE std::string_view lineAtHand() {
     if (lines_ != nullptr) [[likely]]
       return lines_->typedLine(kMaxLine);
-    return quiet_ ? keys_.typedLine(kMaxLine) : std::string_view();
+    if (!quiet_) return {};
+    // The host's line stands only until it is next asked for keys.
+    linesMove();
+    return keys_.typedLine(kMaxLine);
   }
 
   // Edits one line at the cursor until Enter and returns its bytes, valid
@@ -209,6 +218,10 @@ class Console {
   // Inline, as the reads' prompts are: on an unseen console they are nothing.
   void writeRaw(std::string_view text) {
     if (!unseen()) screen_.putText(text);
+  }
+  // Before a line is read in any way but from the key file at hand.
+  void linesMove() {
+    if (observer_ != nullptr) observer_->linesMove();
   }
   void writePrompt(std::string_view prompt, bool askMark) {
     writeRaw(prompt);

@@ -41,6 +41,20 @@ class LineMaker {
     std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
   }
+  // An answer is a character or two, nearly always: a plain loop, which
+  // GCC keeps as one, costs less than its copy call's dispatch on length
+  // (2 M fewer instructions for the --results run of scripts/batch_bench.sh,
+  // counted by callgrind).
+  void putShort(std::string_view text) {
+    for (const char c : text) *end_++ = c;
+  }
+  template <typename Answers>
+  void putAnswers(const Answers& answers) {
+    for (std::size_t i = 0; i < answers.count(); ++i) {
+      if (i > 0) put(' ');
+      putShort(trimmed(answers.answer(i)));
+    }
+  }
   void putNumber(float value) { end_ += formatNumberTrimmed(value, end_); }
   std::string_view made() const { return {start_, static_cast<std::size_t>(end_ - start_)}; }
 
@@ -55,17 +69,15 @@ ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(s
   out_(kResultsHeader);
 }
 
-inline void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view answer) {
-  const std::size_t start = field == 0 ? 0 : ends_[field - 1] + 1;
-  if (field > 0) text_[start - 1] = ' ';
-  const std::size_t n = std::min(answer.size(), kAnswerRoom - 1);
-  // An answer is a character or two, nearly always: a plain loop, which
-  // GCC keeps as one, costs less than its copy call's dispatch on length
-  // (2 M fewer instructions for the --results run of scripts/batch_bench.sh,
-  // counted by callgrind).
-  for (std::size_t i = 0; i < n; ++i) text_[start + i] = answer[i];
-  length_ = start + n;
-  ends_[field] = length_;
+void ResultsWriter::FormAnswers::keep() {
+  for (std::size_t i = 0; i < count_; ++i) {
+    std::array<char, kAnswerRoom>& room = kept_[i];
+    const std::string_view answer = answers_[i];
+    if (answer.data() == room.data()) continue;  // kept already
+    const std::size_t n = std::min(answer.size(), kAnswerRoom);
+    std::copy_n(answer.data(), n, room.data());
+    answers_[i] = {room.data(), n};
+  }
 }
 
 // The four fields of each time form, in the order they are asked; the
@@ -74,21 +86,21 @@ inline void ResultsWriter::FormAnswers::set(std::size_t field, std::string_view 
 void ResultsWriter::answered(const Field& field, std::string_view line) {
   switch (formField(field)) {
     case FormField::StartHour:
-      return start_.set(0, trimmed(line));
+      return start_.set(0, line);
     case FormField::StartMinute:
-      return start_.set(1, trimmed(line));
+      return start_.set(1, line);
     case FormField::StartMeridiem:
-      return start_.set(2, trimmed(line));
+      return start_.set(2, line);
     case FormField::StartZone:
-      return start_.set(3, trimmed(line));
+      return start_.set(3, line);
     case FormField::EndHour:
-      return end_.set(0, trimmed(line));
+      return end_.set(0, line);
     case FormField::EndMinute:
-      return end_.set(1, trimmed(line));
+      return end_.set(1, line);
     case FormField::EndMeridiem:
-      return end_.set(2, trimmed(line));
+      return end_.set(2, line);
     case FormField::EndZone:
-      return end_.set(3, trimmed(line));
+      return end_.set(3, line);
     case FormField::EndingDay:
     case FormField::NoticePause:
     case FormField::Again:
@@ -96,11 +108,16 @@ void ResultsWriter::answered(const Field& field, std::string_view line) {
   }
 }
 
+void ResultsWriter::linesMove() {
+  start_.keep();
+  end_.keep();
+}
+
 void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
   LineMaker line(line_.data());
-  line.put(start_.text());
+  line.putAnswers(start_);
   line.put('\t');
-  line.put(end_.text());
+  line.putAnswers(end_);
   line.put('\t');
   line.putNumber(state.day2);
   line.put('\t');

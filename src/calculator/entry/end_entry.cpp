@@ -49,7 +49,7 @@ CycleStep enterEndTime(Console& con, CycleState& state) {
   con.writeNumberAt(4, 24, state.hour24, ItemEnding::NewLine);
   con.writeNumberAt(4, 29, e.minute, ItemEnding::NewLine);
   storeText(state.whichEntry, "TWO");
-  if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) {
+  if (resolveZone(con, state, e.zoneText.text()) == CycleStep::Restart) {
     con.refuseAnswer(field(FormField::EndZone), Refusal::BadInput);
     return CycleStep::Restart;
   }

@@ -4,19 +4,58 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "legwise/calculator/cycle_state.hpp"
 #include "legwise/calculator/form_fields.hpp"
 #include "legwise/console/console.hpp"
+#include "legwise/screen/always_inline.hpp"
 
 namespace legwise::fields {
 
+// The three are inline where the forms ask them: each is a read and a test
+// or two, which a call would nearly double (its frame saves the registers
+// the inlined read holds; 2.2 M instructions of the 20,000 cycles of
+// scripts/batch_bench.sh with --results, counted by callgrind).
+
+// A number asked at (row, column) until it is not greater than the limit;
+// the question is always asked at least once.
+LEGWISE_ALWAYS_INLINE inline float askUpTo(Console& con, int row, int column, FormField name,
+                                           float limit) {
+  for (;;) {
+    con.moveCursor(row, column);
+    const float value = con.readNumber(field(name), " ", false);
+    if (!(value > limit)) return value;
+    con.refuseAnswer(field(name), Refusal::AskedAgain);
+  }
+}
+
 // Asked at (row, 1) until not greater than 12.
-float askHour(Console& con, int row, FormField name);
+LEGWISE_ALWAYS_INLINE inline float askHour(Console& con, int row, FormField name) {
+  return askUpTo(con, row, 1, name, 12.0F);
+}
+
 // Asked at (row, 7) until not greater than 59.
-float askMinute(Console& con, int row, FormField name);
+LEGWISE_ALWAYS_INLINE inline float askMinute(Console& con, int row, FormField name) {
+  return askUpTo(con, row, 7, name, 59.0F);
+}
+
 // Asked at (row, 12) until "a", "p", "A" or "P"; upper case becomes lower.
-void askMeridiem(Console& con, int row, FormField name, std::string& meridiem);
+// Each answer is judged where it stands in its line; only the one that
+// passes is kept.
+LEGWISE_ALWAYS_INLINE inline void askMeridiem(Console& con, int row, FormField name,
+                                              std::string& meridiem) {
+  using namespace std::string_view_literals;
+  std::string_view answer;
+  for (;;) {
+    con.moveCursor(row, 12);
+    answer = con.readText(field(name), " ", false);
+    if (holds(answer, "a") || holds(answer, "p") || holds(answer, "A") || holds(answer, "P")) break;
+    con.refuseAnswer(field(name), Refusal::AskedAgain);
+  }
+  storeText(meridiem, holds(answer, "a") || holds(answer, "A") ? "a"sv : "p"sv);
+}
+
 // After an accepted zone: the row of the entry that whichEntry names.
 void continueAfterZone(Console& con, CycleState& state);
 

@@ -36,7 +36,7 @@ CycleStep enterStartTime(Console& con, CycleState& state) {
   con.writeTextAt(6, 29, "min", ItemEnding::NewLine);
   con.writeNumberAt(5, 29, e.minute, ItemEnding::NewLine);
   storeText(state.whichEntry, "ONE");
-  if (resolveZone(con, state, e.zoneText) == CycleStep::Restart) {
+  if (resolveZone(con, state, e.zoneText.text()) == CycleStep::Restart) {
     con.refuseAnswer(field(FormField::StartZone), Refusal::BadInput);
     return CycleStep::Restart;
   }
