@@ -146,25 +146,6 @@ Cell commonestBlank(const std::vector<Cell>& cells, bool* found) {
   return top->first;
 }
 
-void appendUtf8(std::string& out, std::int32_t cp) {
-  const auto c = static_cast<std::uint32_t>(cp);
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::vector<std::string> screenText(const std::vector<Cell>& cells) {
   std::vector<std::string> rows;
   for (int r = 0; r < kRows; ++r) {

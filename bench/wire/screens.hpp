@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "legwise/screen/cp437.hpp"
+
 namespace wire {
 
 inline constexpr int kRows = 25;
@@ -69,6 +71,9 @@ Cell commonestBlank(const std::vector<Cell>& cells, bool* found = nullptr);
 // Each row as UTF-8, trailing blanks removed.
 std::vector<std::string> screenText(const std::vector<Cell>& cells);
 
-void appendUtf8(std::string& out, std::int32_t cp);
+// A code point as UTF-8: the program's own encoder (the screen library).
+inline void appendUtf8(std::string& out, std::int32_t cp) {
+  legwise::appendUtf8(out, static_cast<char32_t>(cp));
+}
 
 }  // namespace wire
