@@ -274,8 +274,7 @@ float Console::askNumber(const Field& field, std::string_view prompt, bool askMa
     if (transcribed_) keys_.entered(field, line, screen_);
     const NumberItem item = parseNumberLine(line);
     if (item.status == ItemStatus::Ok) [[likely]] {
-      if (observer_ != nullptr) observer_->answered(field, line);
-      lastLine_ = line;
+      accepted(field, line);
       return item.value;
     }
     refuseLine(field, line, item.status);
@@ -291,8 +290,7 @@ std::string_view Console::askText(const Field& field, std::string_view prompt, b
     if (transcribed_) keys_.entered(field, line, screen_);
     TextItem item = parseTextLine(line);
     if (item.status == ItemStatus::Ok) [[likely]] {
-      if (observer_ != nullptr) observer_->answered(field, line);
-      lastLine_ = line;
+      accepted(field, line);
       return item.value;
     }
     refuseLine(field, line, item.status);

@@ -142,8 +142,7 @@ class Console {
       ++linesRead_;
       const NumberItem item = parseNumberLine(line);
       if (item.status == ItemStatus::Ok) [[likely]] {
-        if (observer_ != nullptr) observer_->answered(field, line);
-        lastLine_ = line;
+        accepted(field, line);
         return item.value;
       }
       refuseLine(field, line, item.status);
@@ -157,8 +156,7 @@ class Console {
       ++linesRead_;
       const TextItem item = parseTextLine(line);
       if (item.status == ItemStatus::Ok) [[likely]] {
-        if (observer_ != nullptr) observer_->answered(field, line);
-        lastLine_ = line;
+        accepted(field, line);
         return item.value;
       }
       refuseLine(field, line, item.status);
@@ -232,6 +230,13 @@ class Console {
   std::string_view askText(const Field& field, std::string_view prompt, bool askMark);
   std::string_view editInEditor();
   void showTypedLine(std::string_view whole);
+  // A line read is taken as the field's answer: the observer told, and the
+  // line kept for a refusal that the form makes of it afterwards.
+  LEGWISE_ALWAYS_INLINE void accepted(const Field& field, std::string_view line) {
+    if (observer_ != nullptr) observer_->answered(field, line);
+    lastLine_ = line;
+  }
+
   // "Redo from start", after "Overflow" for a number beyond single precision.
   void refuse(ItemStatus status);
   // A line that is not one item: told to the refusals' observer, then refused.
