@@ -269,7 +269,7 @@ float Console::askNumber(const Field& field, std::string_view prompt, bool askMa
   for (;;) {
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
-    linesMove();  // the editor's line, the key file's next block
+    awaitingKeys();
     const std::string_view line = editLine();
     if (transcribed_) keys_.entered(field, line, screen_);
     const NumberItem item = parseNumberLine(line);
@@ -285,7 +285,7 @@ std::string_view Console::askText(const Field& field, std::string_view prompt, b
   for (;;) {
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
-    linesMove();  // the editor's line, the key file's next block
+    awaitingKeys();
     const std::string_view line = editLine();
     if (transcribed_) keys_.entered(field, line, screen_);
     TextItem item = parseTextLine(line);

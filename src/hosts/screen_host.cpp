@@ -82,10 +82,12 @@ void ScreenHost::send(std::string_view bytes) {
   if (!bytes.empty()) writeFailed(device_->writeOut(bytes));
 }
 
-// Lines read from a file are written in large blocks; lines typed on the
-// keyboard as they come, for a reader at the other end of a pipe; lines for
-// the device itself wait until it is given back.
+// Lines read from a file are written in large blocks (one that comes as
+// large as a block goes out as it is, not copied first); lines typed on
+// the keyboard as they come, for a reader at the other end of a pipe;
+// lines for the device itself wait until it is given back.
 void ScreenHost::text(std::string_view bytes) {
+  if (!outIsDevice_ && text_.empty() && bytes.size() >= KeyFile::kBlock) return send(bytes);
   text_ += bytes;
   if (outIsDevice_) return;
   if (keysFromDevice_ || text_.size() >= KeyFile::kBlock) {

@@ -174,10 +174,11 @@ FlightRun runFlight(const std::vector<std::string>& operands, bool results) {
   }
 
   AnswersHost host(lines);
-  std::optional<ResultsWriter> writer;
   OneFlight flight;
   const RunOutcome outcome = runOn(host, [&](Console& console, const TextOut& out) {
     CycleState state;
+    // Its line is passed on when it ends, with the run.
+    std::optional<ResultsWriter> writer;
     if (results) {
       writer.emplace(out);
       console.observeAnswers(&*writer);

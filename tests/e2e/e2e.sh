@@ -321,6 +321,9 @@ case "$scenario" in
     waitFor "usable zone entries"
     keys "${road[@]}"
     waitFor "Again ?"
+    # Each line is written as soon as it is made, before the prompt waits.
+    [ "$(sed -n 2p "$work/out")" = $'10 30 p EST\t6 15 a PST\t2\t645\t10\t45\t\t\tlater' ] ||
+      fail "the line was not written while the Again prompt waits: $(cat "$work/out")"
     keys n Enter
     waitExit; status 0; sameModes
     [ "$(sed -n 2p "$work/out")" = $'10 30 p EST\t6 15 a PST\t2\t645\t10\t45\t\t\tlater' ] ||

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,12 +23,19 @@ inline constexpr std::string_view kResultsHeader =
 
 class ResultsWriter : public AnswerObserver, public CycleObserver {
  public:
-  // Lines go to `out` as they are made, the header first.
+  // Lines go to `out` in blocks, the header first: before every read that
+  // may wait for keys (so that whoever types them sees each line as soon
+  // as it is made) and when the writer ends, however the run ends.
   explicit ResultsWriter(std::function<void(std::string_view)> out);
+  ~ResultsWriter() override;
+  ResultsWriter(const ResultsWriter&) = delete;
+  ResultsWriter& operator=(const ResultsWriter&) = delete;
 
   void answered(const Field& field, std::string_view line) override;
-  void linesMove() override;
+  void awaitingKeys() override;
   void durationReached(const CycleState& state, EndOrder order) override;
+  // The lines held so far, to `out` now.
+  void flush();
 
  private:
   static constexpr std::size_t kAnswerRoom = 256;  // a typed line and its blank
@@ -59,8 +67,15 @@ class ResultsWriter : public AnswerObserver, public CycleObserver {
 
   FormAnswers start_;
   FormAnswers end_;
-  // Room for the longest line: two forms' answers, six numbers, tabs, outcome.
-  std::array<char, kAnswerRoom * 8 + kMaxNumberText * 6 + 32> line_;
+  // Lines are made in place in a block that holds many: room for the
+  // longest line (two forms' answers, six numbers, tabs, the outcome) is
+  // kept free at its end.
+  static constexpr std::size_t kMaxLine = kAnswerRoom * 8 + kMaxNumberText * 6 + 32;
+  // 64 KiB of lines go out at once, as hosts write a file's text.
+  static constexpr std::size_t kLines = 65536;
+  static constexpr std::size_t kBlock = kLines + kMaxLine;
+  std::unique_ptr<char[]> block_{new char[kBlock]};
+  std::size_t held_ = 0;  // the bytes of whole lines in block_
   std::function<void(std::string_view)> out_;
 };
 

@@ -36,16 +36,18 @@ struct ProgramExit {
 
 // Told of every line that readNumber or readText accepts, with the field
 // the read named: a script's view of the answers, as typed. A line's bytes
-// stand until linesMove: a quiet read's line is the key file's own, which
-// stays until the file reads its next block, and only a read the general
-// way (the editor, the host) does that.
+// stand until awaitingKeys: a quiet read's line is the key file's own,
+// which stays until the file reads its next block, and only a read that
+// asks the host for keys does that.
 class AnswerObserver {
  public:
   virtual ~AnswerObserver() = default;
   virtual void answered(const Field& field, std::string_view line) = 0;
-  // The lines told so far may change from here on: an observer keeps a
-  // copy of those it still needs.
-  virtual void linesMove() {}
+  // A read is about to ask the host for keys: the lines told so far may
+  // change from here on (an observer keeps a copy of those it still
+  // needs), and the keys may be typed by a person who waits for what the
+  // answers before made (an observer that holds output back passes it on).
+  virtual void awaitingKeys() {}
 };
 
 // Why an answer was not taken: the console's own refusals of a line, or
@@ -172,7 +174,7 @@ class Console {
       return lines_->typedLine(kMaxLine);
     if (!quiet_) return {};
     // The host's line stands only until it is next asked for keys.
-    linesMove();
+    awaitingKeys();
     return keys_.typedLine(kMaxLine);
   }
 
@@ -217,9 +219,9 @@ class Console {
   void writeRaw(std::string_view text) {
     if (!unseen()) screen_.putText(text);
   }
-  // Before a line is read in any way but from the key file at hand.
-  void linesMove() {
-    if (observer_ != nullptr) observer_->linesMove();
+  // Before a read that asks the host for keys.
+  void awaitingKeys() {
+    if (observer_ != nullptr) observer_->awaitingKeys();
   }
   void writePrompt(std::string_view prompt, bool askMark) {
     writeRaw(prompt);

@@ -30,9 +30,24 @@ std::string_view trimmed(std::string_view text) {
   return trimBlanks(text);
 }
 
-// A line made in place: a bound is known for every line (two forms of four
-// answers, six numbers, the tabs and the outcome), so no piece checks for
-// room.
+// An answer is one to three bytes nearly always: its first, middle and
+// last byte, which overlap where it is shorter, are copied with no loop and
+// no call (a loop's exit on a length that changes from one answer to the
+// next is a branch the processor cannot foresee).
+void putAnswer(char* out, std::string_view answer) {
+  const std::size_t n = answer.size();
+  if (n - 1 < 3) [[likely]] {
+    out[0] = answer[0];
+    out[n / 2] = answer[n / 2];
+    out[n - 1] = answer[n - 1];
+  } else if (n > 0) {
+    std::memcpy(out, answer.data(), n);
+  }
+}
+
+// A line made in place: the block keeps room for the longest line (two
+// forms of four answers, six numbers, the tabs and the outcome) free, so
+// no piece checks for room.
 class LineMaker {
  public:
   explicit LineMaker(char* out) : start_(out), end_(out) {}
@@ -41,22 +56,17 @@ class LineMaker {
     std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
   }
-  // An answer is a character or two, nearly always: a plain loop, which
-  // GCC keeps as one, costs less than its copy call's dispatch on length
-  // (2 M fewer instructions for the --results run of scripts/batch_bench.sh,
-  // counted by callgrind).
-  void putShort(std::string_view text) {
-    for (const char c : text) *end_++ = c;
-  }
   template <typename Answers>
   void putAnswers(const Answers& answers) {
     for (std::size_t i = 0; i < answers.count(); ++i) {
       if (i > 0) put(' ');
-      putShort(trimmed(answers.answer(i)));
+      const std::string_view answer = trimmed(answers.answer(i));
+      putAnswer(end_, answer);
+      end_ += answer.size();
     }
   }
   void putNumber(float value) { end_ += formatNumberTrimmed(value, end_); }
-  std::string_view made() const { return {start_, static_cast<std::size_t>(end_ - start_)}; }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - start_); }
 
  private:
   char* start_;
@@ -67,6 +77,16 @@ class LineMaker {
 
 ResultsWriter::ResultsWriter(std::function<void(std::string_view)> out) : out_(std::move(out)) {
   out_(kResultsHeader);
+}
+
+ResultsWriter::~ResultsWriter() {
+  flush();
+}
+
+void ResultsWriter::flush() {
+  if (held_ == 0) return;
+  out_({block_.get(), held_});
+  held_ = 0;
 }
 
 void ResultsWriter::FormAnswers::keep() {
@@ -108,13 +128,16 @@ void ResultsWriter::answered(const Field& field, std::string_view line) {
   }
 }
 
-void ResultsWriter::linesMove() {
+// The lines told so far may change, and whoever waits for this line may
+// be typing the keys.
+void ResultsWriter::awaitingKeys() {
   start_.keep();
   end_.keep();
+  flush();
 }
 
 void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
-  LineMaker line(line_.data());
+  LineMaker line(block_.get() + held_);
   line.putAnswers(start_);
   line.put('\t');
   line.putAnswers(end_);
@@ -139,7 +162,8 @@ void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
   } else {
     line.put(order == EndOrder::Same ? "\t\t\t\t\tsame\n" : "\t\t\t\t\tearlier\n");
   }
-  out_(line.made());
+  held_ += line.size();
+  if (held_ >= kLines) flush();
 }
 
 }  // namespace legwise

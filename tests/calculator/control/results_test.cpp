@@ -260,6 +260,7 @@ TEST(Results, AnswersKeyedByTheirField) {
     ResultsWriter writer([&](std::string_view s) { text += s; });
     for (const Step& step : c.steps) writer.answered(field(step.field), step.answer);
     writer.durationReached(state, EndOrder::Later);
+    writer.flush();
     EXPECT_EQ(text, std::string(kResultsHeader) + c.line + "\n");
   }
 }
