@@ -104,20 +104,18 @@ class KeyFile {
   // next() would decode them: the byte after its characters must be Enter.
   // The block ends in a byte that is no plain key and no Enter, so the
   // characters are found with no bound but that one. Inline, the usual
-  // line (characters, then its Enter); anything else apart.
+  // line (characters, then a line feed, which is Enter after them);
+  // anything else apart.
   LEGWISE_ALWAYS_INLINE std::string_view typedLine(std::size_t most) {
     const char* const start = buffer_.get() + position_;
     const char* end = start;
     while (FileKeyDecoder::plain(static_cast<std::uint8_t>(*end))) ++end;
     const auto length = static_cast<std::size_t>(end - start);
-    if (length <= most) [[likely]] {
-      FileKeyDecoder decoder = decoder_;
-      if (length > 0) decoder.tookPlain();
-      if (decoder.decode(static_cast<std::uint8_t>(*end)).kind == KeyKind::Enter) [[likely]] {
-        decoder_ = decoder;
-        position_ += length + 1;
-        return {start, length};
-      }
+    // The usual end, a line feed after characters, decoded in place.
+    if (length - 1 < most && *end == '\n') [[likely]] {
+      decoder_.tookPlain();
+      position_ += length + 1;
+      return {start, length};
     }
     return otherLine(most);
   }
