@@ -87,7 +87,11 @@ void ScreenHost::send(std::string_view bytes) {
 // the keyboard as they come, for a reader at the other end of a pipe;
 // lines for the device itself wait until it is given back.
 void ScreenHost::text(std::string_view bytes) {
-  if (!outIsDevice_ && text_.empty() && bytes.size() >= KeyFile::kBlock) return send(bytes);
+  if (!outIsDevice_ && bytes.size() >= KeyFile::kBlock) {
+    send(text_);
+    text_.clear();
+    return send(bytes);
+  }
   text_ += bytes;
   if (outIsDevice_) return;
   if (keysFromDevice_ || text_.size() >= KeyFile::kBlock) {

@@ -181,7 +181,7 @@ FlightRun runFlight(const std::vector<std::string>& operands, bool results) {
     std::optional<ResultsWriter> writer;
     if (results) {
       writer.emplace(out);
-      console.observeAnswers(&*writer);
+      console.logAnswers(&*writer);
       flight.streamTo(&*writer);
     }
     console.observeRefusals(&flight);

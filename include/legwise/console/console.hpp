@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "legwise/console/answer_log.hpp"
 #include "legwise/console/field.hpp"
 #include "legwise/console/host.hpp"
 #include "legwise/console/items.hpp"
@@ -32,22 +33,6 @@ struct ProgramExit {
   int status;
   bool inputEnded = false;     // the input ended inside a read
   const char* told = nullptr;  // why the run ends, for stderr (without the program's name)
-};
-
-// Told of every line that readNumber or readText accepts, with the field
-// the read named: a script's view of the answers, as typed. A line's bytes
-// stand until awaitingKeys: a quiet read's line is the key file's own,
-// which stays until the file reads its next block, and only a read that
-// asks the host for keys does that.
-class AnswerObserver {
- public:
-  virtual ~AnswerObserver() = default;
-  virtual void answered(const Field& field, std::string_view line) = 0;
-  // A read is about to ask the host for keys: the lines told so far may
-  // change from here on (an observer keeps a copy of those it still
-  // needs), and the keys may be typed by a person who waits for what the
-  // answers before made (an observer that holds output back passes it on).
-  virtual void awaitingKeys() {}
 };
 
 // Why an answer was not taken: the console's own refusals of a line, or
@@ -74,7 +59,9 @@ class Console {
 
   const Screen& screen() const { return screen_; }
   Screen& screen() { return screen_; }
-  void observeAnswers(AnswerObserver* observer) { observer_ = observer; }
+  // Every line that readNumber or readText accepts is kept there, by the
+  // field the read named.
+  void logAnswers(AnswerLog* log) { answers_ = log; }
   // An unseen console keeps the screen's cursor and colours but writes no
   // cells: where no one will ever look at them (the results stream read
   // from a file), writing them would be most of the work. The screen then
@@ -131,11 +118,12 @@ class Console {
 
   // The longest line the editor makes.
   static constexpr std::size_t kMaxLine = 255;
+  static_assert(kMaxLine <= AnswerLog::kRoom);
 
   // Every read names the field it asks for. A quiet console (unseen, and
   // no transcript) takes a line at hand as it stands: its prompt and its
   // echo would be written nowhere, so there is no editor and no screen
-  // work, only the item and the observer; any other line, and every line
+  // work, only the item and the log; any other line, and every line
   // of a console that is seen or said, goes the general way (askNumber,
   // askText). Inline, so that each question is this much where it is asked.
   LEGWISE_ALWAYS_INLINE float readNumber(const Field& field, std::string_view prompt,
@@ -221,7 +209,7 @@ class Console {
   }
   // Before a read that asks the host for keys.
   void awaitingKeys() {
-    if (observer_ != nullptr) observer_->awaitingKeys();
+    if (answers_ != nullptr) answers_->awaitingKeys();
   }
   void writePrompt(std::string_view prompt, bool askMark) {
     writeRaw(prompt);
@@ -232,10 +220,10 @@ class Console {
   std::string_view askText(const Field& field, std::string_view prompt, bool askMark);
   std::string_view editInEditor();
   void showTypedLine(std::string_view whole);
-  // A line read is taken as the field's answer: the observer told, and the
-  // line kept for a refusal that the form makes of it afterwards.
+  // A line read is taken as the field's answer: kept in the log, and for
+  // a refusal that the form makes of it afterwards.
   LEGWISE_ALWAYS_INLINE void accepted(const Field& field, std::string_view line) {
-    if (observer_ != nullptr) observer_->answered(field, line);
+    if (answers_ != nullptr) answers_->keep(field.id, line, linesRead_);
     lastLine_ = line;
   }
 
@@ -249,7 +237,7 @@ class Console {
   Screen screen_;
   ConsoleHost& keys_;
   bool transcribed_;  // the host is told of every read and clear
-  AnswerObserver* observer_ = nullptr;
+  AnswerLog* answers_ = nullptr;
   RefusalObserver* refusals_ = nullptr;
   std::string line_;           // the last line the editor made
   std::string_view lastLine_;  // the last line accepted as an item

@@ -27,7 +27,7 @@ Program calculatorProgramWithResults() {
   return [](Console& console, const TextOut& out) {
     CycleState state;
     ResultsWriter writer(out);
-    console.observeAnswers(&writer);
+    console.logAnswers(&writer);
     RefusalTeller teller(
         [](std::string_view message) { std::fwrite(message.data(), 1, message.size(), stderr); });
     if (console.keysFromFile()) console.observeRefusals(&teller);

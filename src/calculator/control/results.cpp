@@ -1,4 +1,4 @@
-// The results stream. The answers are known by the field each read named
+// The results stream. The answers are kept by the field each read named
 // (an answer asked again replaces the one before), the values are taken
 // from the CycleState the stages left, in the same number display format
 // the screen uses, and shown or left empty by the same conditions as the
@@ -14,6 +14,11 @@ namespace legwise {
 
 namespace {
 
+// A form's four fields have ids in a row, and every field's id is kept.
+static_assert(static_cast<int>(FormField::StartZone) - static_cast<int>(FormField::StartHour) == 3);
+static_assert(static_cast<int>(FormField::EndZone) - static_cast<int>(FormField::EndHour) == 3);
+static_assert(kFormFields <= AnswerLog::kFields);
+
 [[gnu::noinline]] std::string_view trimBlanks(std::string_view text) {
   std::size_t first = 0;
   std::size_t end = text.size();
@@ -22,8 +27,8 @@ namespace {
   return text.substr(first, end - first);
 }
 
-// Nearly every answer has no blank at either end: a test each the switch
-// inlines, the trimming apart.
+// Nearly every answer has no blank at either end: a test each, inline,
+// the trimming apart.
 std::string_view trimmed(std::string_view text) {
   if (text.empty() || (text.front() != ' ' && text.back() != ' ')) [[likely]]
     return text;
@@ -56,11 +61,25 @@ class LineMaker {
     std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
   }
-  template <typename Answers>
-  void putAnswers(const Answers& answers) {
-    for (std::size_t i = 0; i < answers.count(); ++i) {
+  // The answers of a form's four fields (hour, minute, a/p, zone, their
+  // ids in a row from `first`) as typed, blanks trimmed, one blank between
+  // each. A form asks its fields in this order (an answer asked again
+  // replaces the one before, a refused zone starts the cycle again at the
+  // hour), so the field answered last ends the text until the next comes.
+  void putForm(const AnswerLog& log, FormField first) {
+    const auto id = static_cast<std::uint8_t>(first);
+    std::size_t count = 0;
+    std::size_t latest = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::size_t number = log.answer(static_cast<std::uint8_t>(id + i)).number;
+      if (number > latest) {
+        latest = number;
+        count = i + 1;
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
       if (i > 0) put(' ');
-      const std::string_view answer = trimmed(answers.answer(i));
+      const std::string_view answer = trimmed(log.answer(static_cast<std::uint8_t>(id + i)).line);
       putAnswer(end_, answer);
       end_ += answer.size();
     }
@@ -89,58 +108,18 @@ void ResultsWriter::flush() {
   held_ = 0;
 }
 
-void ResultsWriter::FormAnswers::keep() {
-  for (std::size_t i = 0; i < count_; ++i) {
-    std::array<char, kAnswerRoom>& room = kept_[i];
-    const std::string_view answer = answers_[i];
-    if (answer.data() == room.data()) continue;  // kept already
-    const std::size_t n = std::min(answer.size(), kAnswerRoom);
-    std::copy_n(answer.data(), n, room.data());
-    answers_[i] = {room.data(), n};
-  }
-}
-
-// The four fields of each time form, in the order they are asked; the
-// other reads are no answers of a time. A switch, each case's field index
-// a constant that its set() is made for.
-void ResultsWriter::answered(const Field& field, std::string_view line) {
-  switch (formField(field)) {
-    case FormField::StartHour:
-      return start_.set(0, line);
-    case FormField::StartMinute:
-      return start_.set(1, line);
-    case FormField::StartMeridiem:
-      return start_.set(2, line);
-    case FormField::StartZone:
-      return start_.set(3, line);
-    case FormField::EndHour:
-      return end_.set(0, line);
-    case FormField::EndMinute:
-      return end_.set(1, line);
-    case FormField::EndMeridiem:
-      return end_.set(2, line);
-    case FormField::EndZone:
-      return end_.set(3, line);
-    case FormField::EndingDay:
-    case FormField::NoticePause:
-    case FormField::Again:
-      return;
-  }
-}
-
-// The lines told so far may change, and whoever waits for this line may
+// The lines kept so far may change, and whoever waits for this line may
 // be typing the keys.
 void ResultsWriter::awaitingKeys() {
-  start_.keep();
-  end_.keep();
+  AnswerLog::awaitingKeys();
   flush();
 }
 
 void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
   LineMaker line(block_.get() + held_);
-  line.putAnswers(start_);
+  line.putForm(*this, FormField::StartHour);
   line.put('\t');
-  line.putAnswers(end_);
+  line.putForm(*this, FormField::EndHour);
   line.put('\t');
   line.putNumber(state.day2);
   line.put('\t');

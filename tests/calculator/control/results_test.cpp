@@ -121,7 +121,7 @@ std::vector<std::string> resultLines(const std::string& input, std::vector<Scree
   CycleState state;
   runHeadless(recorder, [&](Console& con) {
     con.setUnseen(unseen);
-    con.observeAnswers(&writer);
+    con.logAnswers(&writer);
     runProgram(con, state, &writer);
   });
   if (frames != nullptr) *frames = recorder.frames;
@@ -258,7 +258,8 @@ TEST(Results, AnswersKeyedByTheirField) {
   for (const Case& c : cases) {
     std::string text;
     ResultsWriter writer([&](std::string_view s) { text += s; });
-    for (const Step& step : c.steps) writer.answered(field(step.field), step.answer);
+    std::size_t line = 0;
+    for (const Step& step : c.steps) writer.keep(field(step.field).id, step.answer, ++line);
     writer.durationReached(state, EndOrder::Later);
     writer.flush();
     EXPECT_EQ(text, std::string(kResultsHeader) + c.line + "\n");
