@@ -150,28 +150,26 @@ namespace {
 
 }  // namespace
 
-// The shortcuts are small, so that the reads inline them; the long roads
-// are apart.
-NumberItem parseNumberLine(std::string_view line) {
-  // A line of one to nine digits, what is nearly always typed, is its integer:
-  // exact in double, then rounded to single as on the long road.
-  if (!line.empty() && line.size() <= 9) [[likely]] {
+// Any number line but one or two digits: up to nine digits, what is
+// nearly always typed otherwise, is its integer, exact in double, then
+// rounded to single as on the long road.
+NumberItem detail::numberLineApart(std::string_view line) {
+  if (!line.empty() && line.size() <= 9) {
     std::uint32_t whole = 0;
     std::size_t i = 0;
     while (i < line.size() && isDigit(line[i]))
       whole = whole * 10 + static_cast<std::uint32_t>(line[i++] - '0');
-    if (i == line.size()) [[likely]]
+    if (i == line.size())
       return NumberItem{ItemStatus::Ok, static_cast<float>(static_cast<double>(whole))};
   }
   return scanNumberLine(line);
 }
 
-TextItem parseTextLine(std::string_view line) {
-  // A line with no blank, tab, line feed, quote or comma in it, nearly every
-  // answer, is its own item: no byte of it up to the quote, nor a comma.
+// Any text line but a short word: a line with no byte that is not in a
+// word is its own item.
+TextItem detail::textLineApart(std::string_view line) {
   for (const char c : line) {
-    if (static_cast<unsigned char>(c) <= '"' || c == ',') [[unlikely]]
-      return scanTextLine(line);
+    if (kNotInAWord[static_cast<unsigned char>(c)]) return scanTextLine(line);
   }
   return TextItem{ItemStatus::Ok, line};
 }

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "legwise/screen/short_text.hpp"
 
 namespace legwise {
 
@@ -34,6 +37,10 @@ class LineText {
   // The text's first kRoom bytes: no line read is longer.
   void store(std::string_view text) {
     size_ = text.size() < kRoom ? text.size() : kRoom;
+    if (isShortText(size_)) [[likely]] {
+      copyShortText(bytes_.data(), text);
+      return;
+    }
     for (std::size_t i = 0; i < size_; ++i) bytes_[i] = text[i];
   }
   std::string_view text() const { return {bytes_.data(), size_}; }
@@ -47,17 +54,15 @@ inline void storeText(LineText& member, std::string_view text) {
   member.store(text);
 }
 
-// Whether a text (a member, an answer) is exactly this one, byte by byte:
-// the library's comparison, even of views, calls out for a length it
-// cannot see (0.9 M instructions of the --results run of
-// scripts/batch_bench.sh for the members, 1.3 M more for the answers and
-// the a/p, callgrind).
+// Whether a text (a member, an answer) is exactly this one: the lengths,
+// then the bytes, compared for the length of the text, which is known
+// where it is written, so the compiler compares them in place. The
+// library's comparison, even of views, calls out for a length it cannot
+// see (0.9 M instructions of the --results run of scripts/batch_bench.sh
+// for the members, 1.3 M more for the answers and the a/p, callgrind), and
+// a loop over the bytes 0.3 M more than this.
 inline bool holds(std::string_view member, std::string_view text) {
-  if (member.size() != text.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (member[i] != text[i]) return false;
-  }
-  return true;
+  return member.size() == text.size() && std::memcmp(member.data(), text.data(), text.size()) == 0;
 }
 
 // Slots 1 to 25 of zone offsets in hours (local hour + offset = Greenwich).

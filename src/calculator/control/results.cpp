@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "legwise/console/number_format.hpp"
+#include "legwise/screen/short_text.hpp"
 
 namespace legwise {
 
@@ -35,18 +36,12 @@ std::string_view trimmed(std::string_view text) {
   return trimBlanks(text);
 }
 
-// An answer is one to three bytes nearly always: its first, middle and
-// last byte, which overlap where it is shorter, are copied with no loop and
-// no call (a loop's exit on a length that changes from one answer to the
-// next is a branch the processor cannot foresee).
+// Nearly every answer is a short text.
 void putAnswer(char* out, std::string_view answer) {
-  const std::size_t n = answer.size();
-  if (n - 1 < 3) [[likely]] {
-    out[0] = answer[0];
-    out[n / 2] = answer[n / 2];
-    out[n - 1] = answer[n - 1];
-  } else if (n > 0) {
-    std::memcpy(out, answer.data(), n);
+  if (isShortText(answer.size())) [[likely]] {
+    copyShortText(out, answer);
+  } else if (!answer.empty()) {
+    std::memcpy(out, answer.data(), answer.size());
   }
 }
 
