@@ -152,63 +152,12 @@ std::string formatNumber(float value) {
   return out;
 }
 
-namespace {
-// The digits of a whole number below 10^7, each as its character: counted
-// by comparison and written two at a time from the right, which halves the
-// divisions (the 20,000-cycle runs of scripts/batch_bench.sh, counted by
-// callgrind: 0.5 M fewer instructions with --results, 9 M fewer with the
-// screen).
-// Inline: each caller writes its one or two digits in place.
-LEGWISE_ALWAYS_INLINE inline std::size_t putDigits(std::uint32_t whole, char* out) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  // One and two digits, nearly every value of a duration, at once.
-  if (whole < 10) {
-    out[0] = static_cast<char>('0' + whole);
-    return 1;
-  }
-  if (whole < 100) {
-    const std::size_t pair = std::size_t{whole} * 2;
-    out[0] = kPairs[pair];
-    out[1] = kPairs[pair + 1];
-    return 2;
-  }
-  const std::size_t digits = whole < 1000      ? 3
-                             : whole < 10000   ? 4
-                             : whole < 100000  ? 5
-                             : whole < 1000000 ? 6
-                                               : 7;
-  std::size_t i = digits;
-  std::uint32_t v = whole;
-  while (v >= 10) {
-    const std::uint32_t pair = (v % 100) * 2;
-    v /= 100;
-    out[--i] = kPairs[pair + 1];
-    out[--i] = kPairs[pair];
-  }
-  if (i > 0) out[0] = static_cast<char>('0' + v);
-  return digits;
-}
-
-// Converted to an integer and back, a whole number below 10^7 is itself;
-// its at most seven digits need no rounding and no exponent. False for
-// any other number.
-bool wholeBelow1e7(float value, std::uint32_t& whole) {
-  const float magnitude = std::fabs(value);
-  if (!(magnitude < 1.0e7F)) return false;
-  whole = static_cast<std::uint32_t>(magnitude);
-  return static_cast<float>(whole) == magnitude;
-}
-}  // namespace
-
 // -0 is no number below 0, so it shows as " 0" like 0.
 std::size_t wholeNumberText(float value, char* out) {
   std::uint32_t whole = 0;
-  if (!wholeBelow1e7(value, whole)) return 0;
+  if (!detail::wholeBelow1e7(value, whole)) return 0;
   out[0] = value < 0.0F ? '-' : ' ';
-  return putDigits(whole, out + 1) + 1;
+  return detail::putDigits(whole, out + 1) + 1;
 }
 
 namespace {
@@ -223,13 +172,7 @@ namespace {
 }
 }  // namespace
 
-std::size_t formatNumberTrimmed(float value, char* out) {
-  std::uint32_t whole = 0;
-  if (wholeBelow1e7(value, whole)) [[likely]] {
-    if (value >= 0.0F) return putDigits(whole, out);  // -0 shows as 0
-    out[0] = '-';
-    return putDigits(whole, out + 1) + 1;
-  }
+std::size_t detail::formatOtherTrimmed(float value, char* out) {
   return formatOther(value, out, true);
 }
 

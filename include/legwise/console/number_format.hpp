@@ -3,9 +3,12 @@
 // zero before the point, and the exponent form beyond seven places.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "legwise/screen/always_inline.hpp"
 
 namespace legwise {
 
@@ -16,10 +19,75 @@ std::string formatNumber(float value);
 inline constexpr std::size_t kMaxNumberText = 13;
 std::size_t formatNumber(float value, char* out);
 
+namespace detail {
+// The digits of a whole number below 10^7, each as its character: counted
+// by comparison and written two at a time from the right, which halves the
+// divisions (the 20,000-cycle runs of scripts/batch_bench.sh, counted by
+// callgrind: 0.5 M fewer instructions with --results, 9 M fewer with the
+// screen).
+// Inline: each caller writes its one or two digits in place.
+LEGWISE_ALWAYS_INLINE inline std::size_t putDigits(std::uint32_t whole, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  // One and two digits, nearly every value of a duration, at once.
+  if (whole < 10) {
+    out[0] = static_cast<char>('0' + whole);
+    return 1;
+  }
+  if (whole < 100) {
+    const std::size_t pair = std::size_t{whole} * 2;
+    out[0] = kPairs[pair];
+    out[1] = kPairs[pair + 1];
+    return 2;
+  }
+  const std::size_t digits = whole < 1000      ? 3
+                             : whole < 10000   ? 4
+                             : whole < 100000  ? 5
+                             : whole < 1000000 ? 6
+                                               : 7;
+  std::size_t i = digits;
+  std::uint32_t v = whole;
+  while (v >= 10) {
+    const std::uint32_t pair = (v % 100) * 2;
+    v /= 100;
+    out[--i] = kPairs[pair + 1];
+    out[--i] = kPairs[pair];
+  }
+  if (i > 0) out[0] = static_cast<char>('0' + v);
+  return digits;
+}
+
+// Converted to an integer and back, a whole number below 10^7 is itself;
+// its at most seven digits need no rounding and no exponent. False for
+// any other number.
+LEGWISE_ALWAYS_INLINE inline bool wholeBelow1e7(float value, std::uint32_t& whole) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude < 1.0e7F)) return false;
+  whole = static_cast<std::uint32_t>(magnitude);
+  return static_cast<float>(whole) == magnitude;
+}
+}  // namespace detail
+
+namespace detail {
+// formatNumberTrimmed of any number but a whole one below 10^7.
+std::size_t formatOtherTrimmed(float value, char* out);
+}  // namespace detail
+
 // The same text without the blank of the sign position of a number that is
 // not negative (a field of the results stream), into a buffer of at least
-// kMaxNumberText bytes; returns its length.
-std::size_t formatNumberTrimmed(float value, char* out);
+// kMaxNumberText bytes; returns its length. Inline, the whole numbers: the
+// results line writes five or six a cycle.
+LEGWISE_ALWAYS_INLINE inline std::size_t formatNumberTrimmed(float value, char* out) {
+  std::uint32_t whole = 0;
+  if (detail::wholeBelow1e7(value, whole)) [[likely]] {
+    if (value >= 0.0F) return detail::putDigits(whole, out);  // -0 shows as 0
+    out[0] = '-';
+    return detail::putDigits(whole, out + 1) + 1;
+  }
+  return detail::formatOtherTrimmed(value, out);
+}
 
 // Whole numbers below 10^7, nearly all this program shows: the text into a
 // buffer of at least 8 bytes and its length; 0 for any other number.

@@ -79,7 +79,7 @@ class LineMaker {
       end_ += answer.size();
     }
   }
-  void putNumber(float value) { end_ += formatNumberTrimmed(value, end_); }
+  LEGWISE_ALWAYS_INLINE void putNumber(float value) { end_ += formatNumberTrimmed(value, end_); }
   std::size_t size() const { return static_cast<std::size_t>(end_ - start_); }
 
  private:

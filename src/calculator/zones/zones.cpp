@@ -33,20 +33,22 @@ constexpr std::array<AcceptedZone, 49> kAcceptedZoneTexts = {{
 }};
 
 // A text of one to three bytes as one word, its length in the top byte, so
-// that each comparison with an accepted text is a single one.
+// that each comparison with an accepted text is a single one. Its first,
+// middle and last byte (overlapping where it is shorter) are the whole
+// text for its length, and need no loop.
 constexpr std::uint32_t packZoneText(std::string_view text) {
-  std::uint32_t word = static_cast<std::uint32_t>(text.size()) << 24;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    word |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-  }
-  return word;
+  const std::size_t n = text.size();
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
+  };
+  return static_cast<std::uint32_t>(n) << 24 | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
 }
 
 // A perfect hash of the 49 accepted texts: one multiplication spreads the
 // packed texts over 128 places, each in a place of its own (checked below by
 // static_assert), so a look-up is one probe and one comparison: about 14%
 // of scripts/batch_bench.sh's 20,000 cycles against a search of the list.
-constexpr std::uint64_t kSpread = 0xf2e1eecd5e18c713U;
+constexpr std::uint64_t kSpread = 0x9b810e766ec9d287U;
 constexpr int kPlaceBits = 7;
 
 constexpr std::size_t placeOf(std::uint32_t packed) {
