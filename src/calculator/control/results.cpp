@@ -60,21 +60,20 @@ class LineMaker {
   // ids in a row from `first`) as typed, blanks trimmed, one blank between
   // each. A form asks its fields in this order (an answer asked again
   // replaces the one before, a refused zone starts the cycle again at the
-  // hour), so the field answered last ends the text until the next comes.
+  // hour), so each answer of the latest round is later than the one before
+  // it, and the first that is not (or none) ends the text: a field asked
+  // again ends it at itself until the next comes.
   void putForm(const AnswerLog& log, FormField first) {
     const auto id = static_cast<std::uint8_t>(first);
+    const AnswerLog::Answer* const answers = &log.answer(id);
     std::size_t count = 0;
-    std::size_t latest = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-      const std::size_t number = log.answer(static_cast<std::uint8_t>(id + i)).number;
-      if (number > latest) {
-        latest = number;
-        count = i + 1;
-      }
+    if (answers[0].number != 0) {
+      count = 1;
+      while (count < 4 && answers[count].number > answers[count - 1].number) ++count;
     }
     for (std::size_t i = 0; i < count; ++i) {
       if (i > 0) put(' ');
-      const std::string_view answer = trimmed(log.answer(static_cast<std::uint8_t>(id + i)).line);
+      const std::string_view answer = trimmed(answers[i].line);
       putAnswer(end_, answer);
       end_ += answer.size();
     }
