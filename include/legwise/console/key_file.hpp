@@ -8,6 +8,7 @@
 // KeyBlockSource; what is decoded from it is the same everywhere.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,12 @@ namespace legwise {
 
 // Keys from bytes, byte by byte.
 class FileKeyDecoder {
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> table{};
+    for (int b = 32; b < 256; ++b) table[static_cast<std::size_t>(b)] = b != 127;
+    return table;
+  }();
+
  public:
   // The key for one byte, or Ignored. Inline: typedLine decodes each
   // line's Enter with it.
@@ -34,8 +41,9 @@ class FileKeyDecoder {
     if (plain(byte)) return Key::character(byte);
     return Key{};
   }
-  // Whether the byte is a character key, which decode would hand back as it is.
-  static bool plain(std::uint8_t byte) { return byte >= 32 && byte != 127; }
+  // Whether the byte is a character key, which decode would hand back as
+  // it is: a table, one load a byte where a line's characters are sought.
+  static bool plain(std::uint8_t byte) { return kPlain[byte]; }
   // Plain bytes were taken without decode: a line feed after them is a line's end.
   void tookPlain() { afterCr_ = false; }
 
