@@ -80,11 +80,12 @@ std::size_t formatOtherTrimmed(float value, char* out);
 // kMaxNumberText bytes; returns its length. Inline, the whole numbers: the
 // results line writes five or six a cycle.
 LEGWISE_ALWAYS_INLINE inline std::size_t formatNumberTrimmed(float value, char* out) {
-  std::uint32_t whole = 0;
-  if (detail::wholeBelow1e7(value, whole)) [[likely]] {
-    if (value >= 0.0F) return detail::putDigits(whole, out);  // -0 shows as 0
-    out[0] = '-';
-    return detail::putDigits(whole, out + 1) + 1;
+  // Not negative (-0 is 0 here, and shows as 0) and below 10^7: whole
+  // where converted to an integer and back it is itself.
+  if (value >= 0.0F && value < 1.0e7F) [[likely]] {
+    const auto whole = static_cast<std::uint32_t>(value);
+    if (static_cast<float>(whole) == value) [[likely]]
+      return detail::putDigits(whole, out);
   }
   return detail::formatOtherTrimmed(value, out);
 }
