@@ -25,14 +25,14 @@ inline constexpr std::string_view kResultsHeader =
 class ResultsWriter : public AnswerLog, public CycleObserver {
  public:
   // Lines go to `out` in blocks, the header first: before every read that
-  // asks the host for keys (so that whoever types them sees each line as
-  // soon as it is made) and when the writer ends, however the run ends.
+  // asks the host for keys a person types (so that they see each line as
+  // soon as it is made), and when the writer ends, however the run ends.
   explicit ResultsWriter(std::function<void(std::string_view)> out);
   ~ResultsWriter() override;
   ResultsWriter(const ResultsWriter&) = delete;
   ResultsWriter& operator=(const ResultsWriter&) = delete;
 
-  void awaitingKeys() override;
+  void awaitingKeys(bool typed) override;
   void durationReached(const CycleState& state, EndOrder order) override;
   // The lines held so far, to `out` now.
   void flush();

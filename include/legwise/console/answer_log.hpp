@@ -34,10 +34,14 @@ class AnswerLog {
   const Answer& answer(std::uint8_t id) const { return answers_[id]; }
 
   // A read is about to ask the host for keys: the lines kept so far are
-  // copied, since the console's may change from here on. A log that holds
-  // output back passes it on here too: whoever types the keys may be
-  // waiting for what the answers before made.
-  virtual void awaitingKeys() { keepInRoom(); }
+  // copied, since the console's may change from here on. Where a person
+  // types the keys (`typed`: they come from no file), a log that holds
+  // output back passes it on here too, since they may be waiting for what
+  // the answers before made.
+  virtual void awaitingKeys(bool typed) {
+    (void)typed;
+    keepInRoom();
+  }
 
  protected:
   void keepInRoom();

@@ -209,7 +209,7 @@ class Console {
   }
   // Before a read that asks the host for keys.
   void awaitingKeys() {
-    if (answers_ != nullptr) answers_->awaitingKeys();
+    if (answers_ != nullptr) answers_->awaitingKeys(!keys_.keysFromFile());
   }
   void writePrompt(std::string_view prompt, bool askMark) {
     writeRaw(prompt);

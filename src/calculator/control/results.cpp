@@ -102,11 +102,12 @@ void ResultsWriter::flush() {
   held_ = 0;
 }
 
-// The lines kept so far may change, and whoever waits for this line may
-// be typing the keys.
-void ResultsWriter::awaitingKeys() {
-  AnswerLog::awaitingKeys();
-  flush();
+// The lines kept so far may change, and whoever types the keys may be
+// waiting for this line. Keys from a file wait for no one, and the host
+// writes a file's text in blocks anyway.
+void ResultsWriter::awaitingKeys(bool typed) {
+  AnswerLog::awaitingKeys(typed);
+  if (typed) flush();
 }
 
 void ResultsWriter::durationReached(const CycleState& state, EndOrder order) {
