@@ -42,11 +42,22 @@ LEGWISE_ALWAYS_INLINE inline std::size_t putDigits(std::uint32_t whole, char* ou
     out[1] = kPairs[pair + 1];
     return 2;
   }
-  const std::size_t digits = whole < 1000      ? 3
-                             : whole < 10000   ? 4
-                             : whole < 100000  ? 5
-                             : whole < 1000000 ? 6
-                                               : 7;
+  // Three and four digits, the minutes of most flights, as two pairs.
+  if (whole < 10000) {
+    const std::uint32_t high = whole / 100;
+    const std::size_t low = std::size_t{whole - high * 100} * 2;
+    std::size_t n = 0;
+    if (high < 10) {
+      out[n++] = static_cast<char>('0' + high);
+    } else {
+      out[n++] = kPairs[std::size_t{high} * 2];
+      out[n++] = kPairs[std::size_t{high} * 2 + 1];
+    }
+    out[n++] = kPairs[low];
+    out[n++] = kPairs[low + 1];
+    return n;
+  }
+  const std::size_t digits = whole < 100000 ? 5 : whole < 1000000 ? 6 : 7;
   std::size_t i = digits;
   std::uint32_t v = whole;
   while (v >= 10) {
