@@ -212,10 +212,17 @@ std::string_view Console::editLine() {
 }
 
 [[gnu::noinline]] void Console::showTypedLine(std::string_view whole) {
-  LineEditor editor(screen_);
-  editor.placeCursor();
-  editor.append(whole);
-  editor.apply(Key{KeyKind::Enter, 0});
+  // A line that ends before its row's last column, nearly every one, is
+  // where the editor would leave it without the editor: its characters at
+  // the cursor, the cursor after them (no scroll, no pending column).
+  if (screen_.cursorColumn() + whole.size() <= static_cast<std::size_t>(kColumns)) [[likely]] {
+    screen_.putText(whole);
+  } else {
+    LineEditor editor(screen_);
+    editor.placeCursor();
+    editor.append(whole);
+    editor.apply(Key{KeyKind::Enter, 0});
+  }
   screen_.setCursorShape(CursorShape::Underline);
   screen_.setCursorVisible(false);
   screen_.newLine();

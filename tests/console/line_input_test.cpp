@@ -125,6 +125,9 @@ TEST(LineEditor, TypedAheadRunsEndAsKeyByKey) {
   const std::vector<Key> end = {key(KeyKind::End)};
   const Case cases[] = {
       {"a short line", 5, 16, typed("EST")},
+      {"a line ending just before the row's last column", 24, 77, typed("EST")},
+      {"a line ending in the row's last column", 5, 78, typed("EST")},
+      {"an empty line in the last column", 7, 80, {}},
       {"a line over row 24 scrolls", 23, 70, typed(std::string(200, 'x'))},
       {"a line from row 25 runs off the screen", 25, 70, typed(std::string(30, 'y'))},
       {"a full line rings for the rest", 2, 1, typed(std::string(300, 'z'))},
