@@ -88,12 +88,18 @@ int zoneSlot(std::string_view zoneText) {
   return kZonePlaces.text[p] == key ? kZonePlaces.slot[p] : 0;
 }
 
+namespace {
+// Apart, so that a zone that is found costs no frame for the message.
+[[gnu::noinline, gnu::cold]] CycleStep refuseZone(Console& con) {
+  con.writeText("Bad Input", ItemEnding::NewLine);
+  return CycleStep::Restart;
+}
+}  // namespace
+
 CycleStep resolveZone(Console& con, CycleState& state, std::string_view zoneText) {
   const int slot = zoneSlot(zoneText);
-  if (slot == 0) {
-    con.writeText("Bad Input", ItemEnding::NewLine);
-    return CycleStep::Restart;
-  }
+  if (slot == 0) [[unlikely]]
+    return refuseZone(con);
   state.grx = state.hour24 + state.zones[slot];
   state.adj = state.zones[slot];
   return CycleStep::Continue;
