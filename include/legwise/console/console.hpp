@@ -77,7 +77,7 @@ class Console {
   // which it asks again or starts afresh after: before the next read, while
   // that line stands.
   void refuseAnswer(const Field& field, Refusal why) {
-    if (refusals_ != nullptr) refusals_->refused(field, lastLine_, why, linesRead_);
+    if (refusals_ != nullptr) refusals_->refused(field, lastAnswer(field), why, linesRead_);
   }
 
   void setTextMode();
@@ -221,10 +221,20 @@ class Console {
   std::string_view editInEditor();
   void showTypedLine(std::string_view whole);
   // A line read is taken as the field's answer: kept in the log, and for
-  // a refusal that the form makes of it afterwards.
+  // a refusal that the form makes of it afterwards. Where the log keeps
+  // the field, its line is that: no second copy of the view each read.
   LEGWISE_ALWAYS_INLINE void accepted(const Field& field, std::string_view line) {
-    if (answers_ != nullptr) answers_->keep(field.id, line, linesRead_);
-    lastLine_ = line;
+    if (answers_ != nullptr && field.id < AnswerLog::kFields) {
+      answers_->keep(field.id, line, linesRead_);
+    } else {
+      lastLine_ = line;
+    }
+  }
+  // The line accepted last, the answer of `field`.
+  std::string_view lastAnswer(const Field& field) const {
+    if (answers_ != nullptr && field.id < AnswerLog::kFields)
+      return answers_->answer(field.id).line;
+    return lastLine_;
   }
 
   // "Redo from start", after "Overflow" for a number beyond single precision.
@@ -240,7 +250,7 @@ class Console {
   AnswerLog* answers_ = nullptr;
   RefusalObserver* refusals_ = nullptr;
   std::string line_;           // the last line the editor made
-  std::string_view lastLine_;  // the last line accepted as an item
+  std::string_view lastLine_;  // the last line accepted, where the log does not keep it
   std::size_t linesRead_ = 0;  // every Enter ends one
   bool closed_ = false;
   bool unseen_ = false;
