@@ -41,8 +41,10 @@ void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
 
 }  // namespace
 
+// The rows filled as the clear fills them: a fill of Cell values is a loop
+// of single stores at -O2 (40,000 instructions of every start).
 Screen::Screen() {
-  for (auto& r : rows_) r.fill(Cell{});
+  fillRows(rows_.data(), kAllRows, bitCast<std::uint32_t>(Cell{}));
   known_.rows = kAllRows;
   known_.blank = Cell{};
 }
