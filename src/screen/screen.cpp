@@ -91,9 +91,14 @@ void Screen::copyRow(int from, int to) {
 }
 
 void Screen::scrollUp() {
-  // Row r takes row r + 1's cells unless both are the known blank already.
-  for (int r = 1; r < kScrollBottom; ++r) {
-    if (!(known_.has(r) && known_.has(r + 1))) copyRow(r + 1, r);
+  // Row r takes row r + 1's cells unless both are the known blank already:
+  // the rows to copy found at once from the known rows' bits (bit r - 1 for
+  // row r), not tested row by row.
+  constexpr std::uint32_t kUpper = (1U << (kScrollBottom - 1)) - 1;  // rows 1 to 23
+  for (std::uint32_t copy = ~(known_.rows & known_.rows >> 1) & kUpper; copy != 0;
+       copy &= copy - 1) {
+    const int r = std::countr_zero(copy) + 1;
+    copyRow(r + 1, r);
   }
   const bool sameBlank = pen_ == known_.blank;
   if (!(sameBlank && known_.has(kScrollBottom))) {
