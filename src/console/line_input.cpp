@@ -204,7 +204,8 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 // go to the editor key by key.
 std::string_view Console::editLine() {
   ++linesRead_;
-  const std::string_view whole = keys_.typedLine(kMaxLine);
+  const std::string_view whole =
+      fileLines_ != nullptr ? fileLines_->typedLine(kMaxLine) : keys_.typedLine(kMaxLine);
   if (noLine(whole)) [[unlikely]]
     return editInEditor();
   if (!unseen()) showTypedLine(whole);

@@ -69,7 +69,8 @@ class Console {
   void setUnseen(bool unseen) {
     unseen_ = unseen;
     quiet_ = unseen && !transcribed_;
-    lines_ = quiet_ ? keys_.keyFile() : nullptr;
+    fileLines_ = keys_.keyFile();
+    lines_ = quiet_ ? fileLines_ : nullptr;
   }
   void observeRefusals(RefusalObserver* observer) { refusals_ = observer; }
   bool keysFromFile() const { return keys_.keysFromFile(); }
@@ -256,6 +257,9 @@ class Console {
   bool unseen_ = false;
   bool quiet_ = false;        // unseen, and the host transcribes nothing
   KeyFile* lines_ = nullptr;  // a quiet console's key file, where the host has one
+  // The host's key file, where it has one: the editor takes a line at hand
+  // from it, not through a call to the host.
+  KeyFile* fileLines_ = nullptr;
 };
 
 }  // namespace legwise
