@@ -67,6 +67,13 @@ LEGWISE_ALWAYS_INLINE inline void widen4(const char* text, unsigned char* cell, 
 // cells get the same words twice, and no run needs a loop of single characters.
 LEGWISE_ALWAYS_INLINE inline void putRun(const char* text, std::size_t n, unsigned char* cell,
                                          std::uint32_t colours) {
+  // One character, a prompt's blank or a one-letter answer's echo, as its
+  // word alone: no pen widened for it.
+  if (n == 1) {
+    const std::uint32_t word = colours | static_cast<std::uint8_t>(text[0]);
+    std::memcpy(cell, &word, sizeof word);
+    return;
+  }
 #ifdef __SSE2__
   const __m128i pen = _mm_set1_epi32(static_cast<int>(colours));
   if (n >= 16) {
