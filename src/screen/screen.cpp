@@ -21,21 +21,25 @@ namespace {
 constexpr std::uint32_t kAllRows = (1U << kRows) - 1;
 constexpr std::uint32_t kRow25 = 1U << (kRows - 1);
 
-// Fills the rows whose bits are set, one word per cell (the compiler makes
-// the loops 16-byte stores). Clearing is most of what the screen model's
+// Fills the rows whose bits are set, one word per cell. Clearing is most of what the screen model's
 // memory sees; a 32-byte version chosen at run time did not pay for the
 // processor probe it costs at every start.
 void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
   for (; which != 0; which &= which - 1) {
     auto* cell = reinterpret_cast<unsigned char*>(rows[std::countr_zero(which)].data());
-    // Sixteen cells a step, as four 16-byte stores: with one store a step
-    // the loop's own count and branch held the stores back (the screen
-    // batch of scripts/batch_bench.sh 0.88x the time and 154.0 M -> 142.3 M
-    // instructions; forty cells a step is slower again).
-    for (std::size_t i = 0; i < kColumns; i += 16) {
-      for (std::size_t k = 0; k < 16; ++k)
-        std::memcpy(cell + (i + k) * sizeof(Cell), &word, sizeof word);
-    }
+#ifdef __SSE2__
+    // A row's twenty 16-byte stores with no loop between them, as a row is
+    // copied: one store a step held the stores back (the screen batch of
+    // scripts/batch_bench.sh took 0.88x the time at four a step, and
+    // 134.5 M -> 129.5 M instructions at all twenty, in the same time).
+    const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+#pragma GCC unroll 20
+    for (std::size_t i = 0; i < sizeof(Row); i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i), four);
+#else
+    for (std::size_t i = 0; i < kColumns; ++i)
+      std::memcpy(cell + i * sizeof(Cell), &word, sizeof word);
+#endif
   }
 }
 
