@@ -45,10 +45,9 @@ void fillRows(Row* rows, std::uint32_t which, std::uint32_t word) {
 
 }  // namespace
 
-// The rows filled as the clear fills them: a fill of Cell values is a loop
-// of single stores at -O2 (40,000 instructions of every start).
+// The cells are blanks already, each made by its own initialiser: filling
+// them again cost 16,000 instructions of every start.
 Screen::Screen() {
-  fillRows(rows_.data(), kAllRows, bitCast<std::uint32_t>(Cell{}));
   known_.rows = kAllRows;
   known_.blank = Cell{};
 }
