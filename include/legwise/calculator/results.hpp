@@ -4,11 +4,9 @@
 // empty field where the screen shows nothing.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "legwise/calculator/control.hpp"
