@@ -3,6 +3,7 @@
 // its form's value row and named as that form's field.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -40,20 +41,31 @@ LEGWISE_ALWAYS_INLINE inline float askMinute(Console& con, int row, FormField na
   return askUpTo(con, row, 7, name, 59.0F);
 }
 
+// The letter an a/p answer of one byte keeps ("a" for "a" and "A", "p" for
+// "p" and "P"), 0 where it is none of them: found in a table, since a
+// branch on which of them it is, one after another, is mistaken half the
+// time (a and p come in any order).
+inline constexpr auto kMeridiemLetter = [] {
+  std::array<char, 256> letters{};
+  letters['a'] = letters['A'] = 'a';
+  letters['p'] = letters['P'] = 'p';
+  return letters;
+}();
+
 // Asked at (row, 12) until "a", "p", "A" or "P"; upper case becomes lower.
 // Each answer is judged where it stands in its line; only the one that
 // passes is kept.
 LEGWISE_ALWAYS_INLINE inline void askMeridiem(Console& con, int row, FormField name,
                                               std::string& meridiem) {
-  using namespace std::string_view_literals;
-  std::string_view answer;
+  char letter = 0;
   for (;;) {
     con.moveCursor(row, 12);
-    answer = con.readText(field(name), " ", false);
-    if (holds(answer, "a") || holds(answer, "p") || holds(answer, "A") || holds(answer, "P")) break;
+    const std::string_view answer = con.readText(field(name), " ", false);
+    if (answer.size() == 1) letter = kMeridiemLetter[static_cast<unsigned char>(answer[0])];
+    if (letter != 0) break;
     con.refuseAnswer(field(name), Refusal::AskedAgain);
   }
-  storeText(meridiem, holds(answer, "a") || holds(answer, "A") ? "a"sv : "p"sv);
+  storeText(meridiem, {&letter, 1});
 }
 
 // After an accepted zone: the row of the entry that whichEntry names.

@@ -9,12 +9,15 @@
 
 namespace legwise {
 
+// 12 a.m. is midnight: keeping it at 12 would put every time from 12:00 to
+// 12:59 a.m. twelve hours late. The hour is chosen, not branched to: a and
+// p come in any order, and a branch on them is mistaken half the time.
 float toHour24(float hour, std::string_view meridiem) {
-  // 12 a.m. is midnight: keeping it at 12 would put every time from 12:00 to
-  // 12:59 a.m. twelve hours late.
-  if (holds(meridiem, "a") && hour == 12.0F) return 0.0F;
-  if (holds(meridiem, "p") && hour != 12.0F) return hour + 12.0F;
-  return hour;
+  const bool twelve = hour == 12.0F;
+  const bool am = holds(meridiem, "a");
+  const bool pm = holds(meridiem, "p");
+  const float hours[3] = {hour, hour + 12.0F, 0.0F};
+  return hours[static_cast<unsigned>(pm & !twelve) | static_cast<unsigned>(am & twelve) << 1U];
 }
 
 CycleStep enterStartTime(Console& con, CycleState& state) {
