@@ -54,8 +54,21 @@ void Console::nextZone() {
   }
 }
 
-void Console::writeNumber(float value, ItemEnding ending) {
-  if (unseen()) return;
+// A number the form shows, nearly always a whole one below 10^4: its text
+// made and written with no branch on its length.
+void Console::showNumber(float value, ItemEnding ending) {
+  std::uint64_t chars = 0;
+  if (const std::size_t n = shortNumberText(value, chars); n != 0) [[likely]] {
+    fitLine(n);
+    screen_.putShortText(chars, n);
+    endItem(ending);
+    return;
+  }
+  showOtherNumber(value, ending);
+}
+
+// Apart, so that the usual number's registers are not this one's.
+void Console::showOtherNumber(float value, ItemEnding ending) {
   char text[kMaxNumberText + 1];
   const std::size_t n = formatNumber(value, text);
   text[n] = ' ';

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "legwise/console/console.hpp"
 #include "support/support.hpp"
@@ -68,6 +69,38 @@ TEST(NumberFormat, WrittenValues) {
     EXPECT_EQ(con.screen().text(1).substr(0, std::string(r.written).size()), r.written)
         << "value " << r.value;
     EXPECT_EQ(formatNumber(r.value) + ' ', r.written);
+  }
+}
+
+// A number on the screen is its text and the blank after it, wherever it
+// lands: the whole numbers below 10^4 are written as a word, the others as
+// text, and both must leave every other cell (here in other colours) as it
+// was, and the cursor where the text's would be; near the row's end the
+// line-fit rule moves either to the next row.
+TEST(NumberFormat, WrittenAsTheirTextAnywhereOnTheRow) {
+  std::vector<float> values;
+  for (int v = -10001; v <= 10001; ++v) values.push_back(static_cast<float>(v));
+  for (float v : {-0.0F, 0.5F, -2.5F, 9999.5F, 99999.0F, 1.0E7F, 3.0E9F, 1.0E-8F})
+    values.push_back(v);
+  const std::string others(80, '#');
+  for (const int row : {3, 25}) {
+    for (const int column : {1, 2, 40, 72, 73, 74, 75, 76, 77, 78, 79, 80}) {
+      for (const float value : values) {
+        ScriptedKeys keys;
+        Console asNumber(keys);
+        Console asText(keys);
+        for (Console* con : {&asNumber, &asText}) {
+          con->setColours(14, 1, 0);
+          for (int filled : {3, 4, 24, 25}) con->writeTextAt(filled, 1, others, ItemEnding::Stay);
+          con->setColours(10, 1, 0);
+          con->moveCursor(row, column);
+        }
+        asNumber.writeNumber(value, ItemEnding::Stay);
+        asText.writeText(formatNumber(value) + ' ', ItemEnding::Stay);
+        ASSERT_EQ(asNumber.screen(), asText.screen())
+            << "value " << value << " at " << row << ", " << column;
+      }
+    }
   }
 }
 

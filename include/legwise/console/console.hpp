@@ -92,7 +92,10 @@ class Console {
   LEGWISE_ALWAYS_INLINE void writeText(std::string_view text, ItemEnding ending) {
     writeItem(text, ending);
   }
-  void writeNumber(float value, ItemEnding ending);  // on an unseen console, nothing
+  // On an unseen console, nothing: tested where the number is written.
+  LEGWISE_ALWAYS_INLINE void writeNumber(float value, ItemEnding ending) {
+    if (!unseen()) showNumber(value, ending);
+  }
   // moveCursor, then the item: how the screen form places nearly everything.
   // On an unseen console the place is only checked: items there are not
   // followed, and every prompt is placed by a moveCursor of its own.
@@ -105,7 +108,7 @@ class Console {
   LEGWISE_ALWAYS_INLINE void writeNumberAt(int row, int column, float value, ItemEnding ending) {
     if (unseen()) return checkPlace(row, column);
     moveCursor(row, column);
-    writeNumber(value, ending);
+    showNumber(value, ending);
   }
   // The program's end: the last screen keeps its cursor hidden. Its normal
   // end returns to the host; from inside a read (a break, the end of the
@@ -203,6 +206,8 @@ class Console {
     }
   }
   void nextZone();
+  void showNumber(float value, ItemEnding ending);
+  [[gnu::noinline]] void showOtherNumber(float value, ItemEnding ending);
   [[noreturn]] static void outsideScreen();
   // Inline, as the reads' prompts are: on an unseen console they are nothing.
   void writeRaw(std::string_view text) {

@@ -3,6 +3,8 @@
 // zero before the point, and the exponent form beyond seven places.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,9 @@
 #include "legwise/screen/always_inline.hpp"
 
 namespace legwise {
+
+static_assert(std::endian::native == std::endian::little,
+              "a number's characters are stored as a word, the first in the lowest byte");
 
 std::string formatNumber(float value);
 
@@ -79,6 +84,29 @@ LEGWISE_ALWAYS_INLINE inline bool wholeBelow1e7(float value, std::uint32_t& whol
   whole = static_cast<std::uint32_t>(magnitude);
   return static_cast<float>(whole) == magnitude;
 }
+
+// Two digits as their characters in a word, the tens lowest.
+inline constexpr auto kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i)
+    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8U);
+  return pairs;
+}();
+
+// The digits of a whole number below 10^4 in a word, the first lowest, and
+// their count: with no branch on the count, which changes from one number
+// to the next.
+LEGWISE_ALWAYS_INLINE inline std::uint64_t shortDigits(std::uint32_t whole, std::size_t& digits) {
+  const std::uint32_t high = whole / 100;
+  // Four digits, the thousands lowest, of which the first ones are zeros
+  // to drop.
+  const std::uint64_t hundreds = kDigitPairs[high];
+  const std::uint64_t rest = kDigitPairs[whole - high * 100];
+  const std::uint64_t four = hundreds | rest << 16U;
+  digits = 1 + static_cast<std::size_t>(whole >= 10) + static_cast<std::size_t>(whole >= 100) +
+           static_cast<std::size_t>(whole >= 1000);
+  return four >> (8 * (4 - digits));
+}
 }  // namespace detail
 
 namespace detail {
@@ -99,6 +127,26 @@ LEGWISE_ALWAYS_INLINE inline std::size_t formatNumberTrimmed(float value, char* 
       return detail::putDigits(whole, out);
   }
   return detail::formatOtherTrimmed(value, out);
+}
+
+// A whole number of magnitude below 10^4, nearly every number the form
+// shows, as the screen writes it (the sign position, the digits, a blank
+// after them) in `chars`, the first character lowest; returns the length,
+// 3 to 6, or 0 for any other number. The count of digits changes from one
+// number to the next, and here it takes no branch (nor does the write of
+// the cells, Screen::putShortText).
+LEGWISE_ALWAYS_INLINE inline std::size_t shortNumberText(float value, std::uint64_t& chars) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude < 1.0e4F)) [[unlikely]]
+    return 0;
+  const auto whole = static_cast<std::uint32_t>(magnitude);
+  if (static_cast<float>(whole) != magnitude) [[unlikely]]
+    return 0;
+  std::size_t digits = 0;
+  const std::uint64_t text = detail::shortDigits(whole, digits);
+  const std::uint64_t sign = value < 0.0F ? '-' : ' ';
+  chars = sign | text << 8U | std::uint64_t{' '} << (8 * (digits + 1));
+  return digits + 2;
 }
 
 // Whole numbers below 10^7, nearly all this program shows: the text into a

@@ -98,5 +98,36 @@ LEGWISE_ALWAYS_INLINE inline void putRun(const char* text, std::size_t n, unsign
   }
 }
 
+// The first n (at most eight) of eight characters held in a word, first
+// lowest, into the first n of eight cells, which must all be the row's;
+// the cells after the n-th keep their words. Every one of the eight is read
+// and written, so that no branch depends on n.
+LEGWISE_ALWAYS_INLINE inline void putShortRun(std::uint64_t chars, std::size_t n,
+                                              unsigned char* cell, std::uint32_t colours) {
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i pen = _mm_set1_epi32(static_cast<int>(colours));
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&chars));
+  const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+  const __m128i count = _mm_set1_epi32(static_cast<int>(n));
+  // Cells in the text: i < n.
+  const __m128i first = _mm_cmpgt_epi32(count, _mm_setr_epi32(0, 1, 2, 3));
+  const __m128i second = _mm_cmpgt_epi32(count, _mm_setr_epi32(4, 5, 6, 7));
+  auto* out = reinterpret_cast<__m128i*>(cell);
+  const __m128i old0 = _mm_loadu_si128(out);
+  const __m128i old1 = _mm_loadu_si128(out + 1);
+  const __m128i new0 = _mm_or_si128(_mm_unpacklo_epi16(lo, zero), pen);
+  const __m128i new1 = _mm_or_si128(_mm_unpackhi_epi16(lo, zero), pen);
+  _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(first, new0), _mm_andnot_si128(first, old0)));
+  _mm_storeu_si128(out + 1,
+                   _mm_or_si128(_mm_and_si128(second, new1), _mm_andnot_si128(second, old1)));
+#else
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t word = colours | static_cast<std::uint8_t>(chars >> (8 * i));
+    std::memcpy(cell + i * kCellBytes, &word, sizeof word);
+  }
+#endif
+}
+
 }  // namespace detail
 }  // namespace legwise

@@ -88,6 +88,20 @@ class Screen {
       putWrapping(text);
     }
   }
+  // The first n (at most eight) characters held in a word, first lowest,
+  // as putText writes them; with no branch on n where the row has eight
+  // cells from the cursor, as it has for nearly every number of the form.
+  LEGWISE_ALWAYS_INLINE void putShortText(std::uint64_t chars, std::size_t n) {
+    if (cursorColumn_ + 7 <= kColumns) [[likely]] {
+      known_.forget(cursorRow_);
+      detail::putShortRun(chars, n, cellBytes(cursorRow_, cursorColumn_), penColours());
+      cursorColumn_ += static_cast<int>(n);
+      return;
+    }
+    char text[sizeof chars];
+    std::memcpy(text, &chars, sizeof chars);
+    putText(std::string_view(text, n));
+  }
   // Column 1 of the next row; rows 24 and 25 scroll rows 1 to 24 up.
   void newLine() {
     cursorColumn_ = 1;
