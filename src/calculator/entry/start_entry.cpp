@@ -1,11 +1,13 @@
 // The start-time form: labels on row 6, answers and values on row 5, "Start"
 // on row 7 while the time is entered. Labels appear one at a time, each just
 // before its field is asked.
+#include <cstdint>
 #include <string_view>
 
 #include "fields.hpp"
 #include "legwise/calculator/entry.hpp"
 #include "legwise/calculator/zones.hpp"
+#include "legwise/screen/bit_cast.hpp"
 
 namespace legwise {
 
@@ -13,11 +15,15 @@ namespace legwise {
 // 12:59 a.m. twelve hours late. The hour is chosen, not branched to: a and
 // p come in any order, and a branch on them is mistaken half the time.
 float toHour24(float hour, std::string_view meridiem) {
-  const bool twelve = hour == 12.0F;
-  const bool am = holds(meridiem, "a");
-  const bool pm = holds(meridiem, "p");
-  const float hours[3] = {hour, hour + 12.0F, 0.0F};
-  return hours[static_cast<unsigned>(pm & !twelve) | static_cast<unsigned>(am & twelve) << 1U];
+  const char letter = meridiem.size() == 1 ? meridiem[0] : '\0';
+  // 12 is one pattern of bits, and the bits are chosen through masks: a
+  // select the compiler would turn back into a jump.
+  const auto bits = bitCast<std::uint32_t>(hour);
+  const bool twelve = bits == bitCast<std::uint32_t>(12.0F);
+  const std::uint32_t later = 0U - static_cast<std::uint32_t>((letter == 'p') & !twelve);
+  const std::uint32_t midnight = 0U - static_cast<std::uint32_t>((letter == 'a') & twelve);
+  const std::uint32_t hour24 = (bitCast<std::uint32_t>(hour + 12.0F) & later) | (bits & ~later);
+  return bitCast<float>(hour24 & ~midnight);  // 0 is all zero bits
 }
 
 CycleStep enterStartTime(Console& con, CycleState& state) {
