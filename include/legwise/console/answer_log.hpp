@@ -27,8 +27,9 @@ class AnswerLog {
 
   virtual ~AnswerLog() = default;
 
+  // `id` below kFields, which the console tests where it reads.
   void keep(std::uint8_t id, std::string_view line, std::size_t number) {
-    if (id < kFields) answers_[id] = {line, number};
+    answers_[id] = {line, number};
   }
   // The field's latest answer; `id` below kFields.
   const Answer& answer(std::uint8_t id) const { return answers_[id]; }

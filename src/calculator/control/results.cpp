@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "legwise/console/number_format.hpp"
+#include "legwise/screen/always_inline.hpp"
 #include "legwise/screen/short_text.hpp"
 
 namespace legwise {
@@ -20,7 +21,7 @@ static_assert(static_cast<int>(FormField::StartZone) - static_cast<int>(FormFiel
 static_assert(static_cast<int>(FormField::EndZone) - static_cast<int>(FormField::EndHour) == 3);
 static_assert(kFormFields <= AnswerLog::kFields);
 
-[[gnu::noinline]] std::string_view trimBlanks(std::string_view text) {
+std::string_view trimBlanks(std::string_view text) {
   std::size_t first = 0;
   std::size_t end = text.size();
   while (first < end && text[first] == ' ') ++first;
@@ -28,21 +29,30 @@ static_assert(kFormFields <= AnswerLog::kFields);
   return text.substr(first, end - first);
 }
 
-// Nearly every answer has no blank at either end: a test each, inline,
-// the trimming apart.
-std::string_view trimmed(std::string_view text) {
-  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) [[likely]]
-    return text;
-  return trimBlanks(text);
+// An answer as the line shows it: its blanks at either end trimmed.
+[[gnu::noinline]] std::size_t putTrimmed(char* out, std::string_view answer) {
+  const std::string_view text = trimBlanks(answer);
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return text.size();
 }
 
-// Nearly every answer is a short text.
-void putAnswer(char* out, std::string_view answer) {
-  if (isShortText(answer.size())) [[likely]] {
-    copyShortText(out, answer);
-  } else if (!answer.empty()) {
-    std::memcpy(out, answer.data(), answer.size());
+// Nearly every answer is a short text with no blank at either end: its
+// bytes are loaded once for the test and the copy, inline; any other
+// answer apart.
+LEGWISE_ALWAYS_INLINE inline std::size_t putAnswer(char* out, std::string_view answer) {
+  const std::size_t n = answer.size();
+  if (isShortText(n)) [[likely]] {
+    const char first = answer[0];
+    const char middle = answer[n / 2];
+    const char last = answer[n - 1];
+    if (first != ' ' && last != ' ') [[likely]] {
+      out[0] = first;
+      out[n / 2] = middle;
+      out[n - 1] = last;
+      return n;
+    }
   }
+  return putTrimmed(out, answer);
 }
 
 // A line made in place: the block keeps room for the longest line (two
@@ -71,12 +81,13 @@ class LineMaker {
       count = 1;
       while (count < 4 && answers[count].number > answers[count - 1].number) ++count;
     }
+    // Each answer and a blank after it; the last blank is taken back.
+    if (count == 0) return;
     for (std::size_t i = 0; i < count; ++i) {
-      if (i > 0) put(' ');
-      const std::string_view answer = trimmed(answers[i].line);
-      putAnswer(end_, answer);
-      end_ += answer.size();
+      end_ += putAnswer(end_, answers[i].line);
+      put(' ');
     }
+    --end_;
   }
   LEGWISE_ALWAYS_INLINE void putNumber(float value) { end_ += formatNumberTrimmed(value, end_); }
   std::size_t size() const { return static_cast<std::size_t>(end_ - start_); }
