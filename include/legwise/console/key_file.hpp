@@ -116,8 +116,22 @@ class KeyFile {
   // anything else apart.
   LEGWISE_ALWAYS_INLINE std::string_view typedLine(std::size_t most) {
     const char* const start = buffer_.get() + position_;
+    const auto plain = [](const char* at) {
+      return FileKeyDecoder::plain(static_cast<std::uint8_t>(*at));
+    };
+    // The first three bytes, nearly every line, each tested apart: no
+    // loop's step between them.
     const char* end = start;
-    while (FileKeyDecoder::plain(static_cast<std::uint8_t>(*end))) ++end;
+    if (plain(end)) {
+      ++end;
+      if (plain(end)) {
+        ++end;
+        if (plain(end)) {
+          ++end;
+          while (plain(end)) ++end;
+        }
+      }
+    }
     const auto length = static_cast<std::size_t>(end - start);
     // The usual end, a line feed after characters, decoded in place.
     if (length - 1 < most && *end == '\n') [[likely]] {
