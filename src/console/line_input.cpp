@@ -196,13 +196,37 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 
 }  // namespace
 
+LEGWISE_ALWAYS_INLINE inline void Console::showTypedLine(std::string_view whole) {
+  // A line that ends before its row's last column, nearly every one, is
+  // where the editor would leave it without the editor: its characters at
+  // the cursor, the cursor after them (no scroll, no pending column).
+  if (screen_.cursorColumn() + whole.size() <= static_cast<std::size_t>(kColumns)) [[likely]] {
+    screen_.putText(whole);
+  } else {
+    showLineInEditor(whole);
+  }
+  screen_.setCursorShape(CursorShape::Underline);
+  screen_.setCursorVisible(false);
+  screen_.newLine();
+}
+
+// A line that reaches its row's end: through the editor, as its keys would
+// go, for the scroll and the pending column.
+[[gnu::noinline]] void Console::showLineInEditor(std::string_view whole) {
+  LineEditor editor(screen_);
+  editor.placeCursor();
+  editor.append(whole);
+  editor.apply(Key{KeyKind::Enter, 0});
+}
+
 // A whole line at hand (its characters and its Enter already read, so no
 // frame would be shown between them) is taken in one step: on an unseen
 // console as it stands, since nothing of it is shown; else the editor
 // appends its characters and takes the Enter, as it would key by key, and
 // leaves the cursor as the wait for that Enter would have. Any other keys
-// go to the editor key by key.
-std::string_view Console::editLine() {
+// go to the editor key by key. Inline where the reads ask (takeLine), with
+// the usual line's showing: a call each line cost its frame.
+LEGWISE_ALWAYS_INLINE inline std::string_view Console::takeLine() {
   ++linesRead_;
   const std::string_view whole =
       fileLines_ != nullptr ? fileLines_->typedLine(kMaxLine) : keys_.typedLine(kMaxLine);
@@ -212,21 +236,8 @@ std::string_view Console::editLine() {
   return whole;
 }
 
-[[gnu::noinline]] void Console::showTypedLine(std::string_view whole) {
-  // A line that ends before its row's last column, nearly every one, is
-  // where the editor would leave it without the editor: its characters at
-  // the cursor, the cursor after them (no scroll, no pending column).
-  if (screen_.cursorColumn() + whole.size() <= static_cast<std::size_t>(kColumns)) [[likely]] {
-    screen_.putText(whole);
-  } else {
-    LineEditor editor(screen_);
-    editor.placeCursor();
-    editor.append(whole);
-    editor.apply(Key{KeyKind::Enter, 0});
-  }
-  screen_.setCursorShape(CursorShape::Underline);
-  screen_.setCursorVisible(false);
-  screen_.newLine();
+std::string_view Console::editLine() {
+  return takeLine();
 }
 
 // Apart from editLine, so that a line at hand sets up no frame of the
@@ -278,7 +289,7 @@ float Console::askNumber(const Field& field, std::string_view prompt, bool askMa
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
     awaitingKeys();
-    const std::string_view line = editLine();
+    const std::string_view line = takeLine();
     if (transcribed_) keys_.entered(field, line, screen_);
     const NumberItem item = parseNumberLine(line);
     if (item.status == ItemStatus::Ok) [[likely]] {
@@ -294,7 +305,7 @@ std::string_view Console::askText(const Field& field, std::string_view prompt, b
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
     awaitingKeys();
-    const std::string_view line = editLine();
+    const std::string_view line = takeLine();
     if (transcribed_) keys_.entered(field, line, screen_);
     TextItem item = parseTextLine(line);
     if (item.status == ItemStatus::Ok) [[likely]] {

@@ -224,8 +224,10 @@ class Console {
   // The general reads: prompt, line, item, "Redo from start" until one passes.
   float askNumber(const Field& field, std::string_view prompt, bool askMark);
   std::string_view askText(const Field& field, std::string_view prompt, bool askMark);
+  std::string_view takeLine();
   std::string_view editInEditor();
   void showTypedLine(std::string_view whole);
+  void showLineInEditor(std::string_view whole);
   // A line read is taken as the field's answer: kept in the log, and for
   // a refusal that the form makes of it afterwards. Where the log keeps
   // the field, its line is that: no second copy of the view each read.
