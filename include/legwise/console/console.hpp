@@ -210,14 +210,14 @@ class Console {
   [[gnu::noinline]] void showOtherNumber(float value, ItemEnding ending);
   [[noreturn]] static void outsideScreen();
   // Inline, as the reads' prompts are: on an unseen console they are nothing.
-  void writeRaw(std::string_view text) {
+  LEGWISE_ALWAYS_INLINE void writeRaw(std::string_view text) {
     if (!unseen()) screen_.putText(text);
   }
   // Before a read that asks the host for keys.
   void awaitingKeys() {
     if (answers_ != nullptr) answers_->awaitingKeys(!keys_.keysFromFile());
   }
-  void writePrompt(std::string_view prompt, bool askMark) {
+  LEGWISE_ALWAYS_INLINE void writePrompt(std::string_view prompt, bool askMark) {
     writeRaw(prompt);
     if (askMark) writeRaw("? ");
   }
