@@ -76,6 +76,7 @@ void Console::showOtherNumber(float value, ItemEnding ending) {
 }
 
 void Console::endProgram(int status) {
+  if (inStretch_) stretchToBeSeen();
   screen_.setCursorVisible(false);
   throw ProgramExit{status};
 }

@@ -243,6 +243,7 @@ std::string_view Console::editLine() {
 // Apart from editLine, so that a line at hand sets up no frame of the
 // editor's.
 [[gnu::noinline]] std::string_view Console::editInEditor() {
+  if (inStretch_) stretchToBeSeen();
   LineEditor editor(screen_);
   editor.placeCursor();
   for (;;) {
@@ -266,6 +267,7 @@ std::string_view Console::editLine() {
 [[gnu::noinline]] void Console::refuseLine(const Field& field, std::string_view line,
                                            ItemStatus status) {
   if (refusals_ != nullptr) {
+    if (inStretch_) stretchToBeSeen();
     refusals_->refused(field, line,
                        status == ItemStatus::Overflow ? Refusal::Overflow : Refusal::RedoFromStart,
                        linesRead_);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,96 @@ TEST(ScreenHost, TheTextStreamIsTheSameWhereverTheKeyFileBlocksEnd) {
             "10 30 p EST\t6 15 a PST\t2\t645\t10\t45\t\t\tlater\n"
             "1 2 p 0\t3 4 p 0\t1\t122\t2\t2\t\t\tlater\n");
   for (std::size_t size = 1; size <= 13; ++size) EXPECT_EQ(stream(size), whole) << size;
+}
+
+// Turns that nobody sees run unseen and, where they come to anything that
+// may be seen, again: against runs where every turn is seen, over random
+// key files (answers refused and asked again, Backspace, Esc and other
+// control bytes, CR LF and CR, lines that reach the row's end, input that
+// ends anywhere), in blocks of every size, drawn on the device or the last
+// screen written out: every frame, every call to the device, the bytes
+// out, the last screen and the status the same.
+TEST(ScreenHost, UnseenTurnsShowWhatSeenOnesShow) {
+  std::mt19937 random(2026);
+  const auto pick = [&](std::initializer_list<const char*> items) {
+    std::uniform_int_distribution<std::size_t> at(0, items.size() - 1);
+    return std::string(items.begin()[at(random)]);
+  };
+  const auto chance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
+  const auto answer = [&](std::size_t field) {
+    switch (field) {
+      case 0:
+      case 5:
+        return chance(85) ? std::to_string(std::uniform_int_distribution<int>(1, 12)(random))
+                          : pick({"13", "0", "-3", " 5", "5 ", "ten", "", "1.5", "7,8", "\"2\""});
+      case 1:
+      case 6:
+        return chance(85)
+                   ? std::to_string(std::uniform_int_distribution<int>(0, 59)(random))
+                   : pick({"60", "x", "", "1e1", "99999999999999999999999999999999999999999"});
+      case 2:
+      case 7:
+        return chance(85) ? pick({"a", "p", "A", "P"}) : pick({"x", "am", "", " p"});
+      case 3:
+      case 8:
+        return chance(90) ? pick({"EST", "pst", "+3", "-5", "0", "+12", "HST", "cdt"})
+                          : pick({"XYZ", "est ", "", "+13"});
+      case 4:
+        return chance(85) ? pick({"2", "3", "1"}) : pick({"9", "x", "0"});
+      default:
+        return chance(90) ? std::string("y") : pick({"n", "x", "N", "Y"});
+    }
+  };
+  const auto keyFile = [&] {
+    std::string keys;
+    const int turns = std::uniform_int_distribution<int>(1, 40)(random);
+    for (int turn = 0; turn < turns; ++turn) {
+      for (std::size_t field = 0; field < 10; ++field) {
+        std::string line = answer(field);
+        if (chance(3)) line = std::string(90, '7');  // past the row's end
+        if (chance(3)) line.insert(line.size() / 2, chance(50) ? "9\b" : "\x7f");
+        if (chance(2)) line += chance(50) ? "\x1b" : "\x01";
+        keys += line;
+        keys += chance(90) ? "\n" : chance(50) ? "\r\n" : "\r";
+      }
+    }
+    if (chance(60)) keys += "n\n";
+    if (chance(30)) keys.resize(std::uniform_int_distribution<std::size_t>(0, keys.size())(random));
+    return keys;
+  };
+  struct Run {
+    DeviceLog log;
+    RunOutcome outcome;
+  };
+  const auto run = [](const std::string& keys, std::size_t blockSize, const Wiring& wiring,
+                      bool draws, bool unseenTurns) {
+    auto result = std::make_unique<Run>();
+    result->log.blockSize = blockSize;
+    ScreenHost host(std::make_unique<DeviceDouble>(result->log, std::vector<Key>{}, keys, draws),
+                    wiring, false);
+    result->outcome = runOn(host, [unseenTurns](Console& console, const TextOut& out) {
+      console.allowUnseenStretches(unseenTurns);
+      calculatorProgram()(console, out);
+    });
+    return result;
+  };
+  for (int file = 0; file < 300; ++file) {
+    const std::string keys = keyFile();
+    const std::size_t blockSize =
+        chance(30) ? 0 : std::uniform_int_distribution<std::size_t>(1, 80)(random);
+    const bool drawn = chance(50);
+    const auto seen = run(keys, blockSize, drawn ? kKeysFromFile : kNoDevice, drawn, false);
+    const auto unseen = run(keys, blockSize, drawn ? kKeysFromFile : kNoDevice, drawn, true);
+    ASSERT_EQ(unseen->outcome.status, seen->outcome.status) << file;
+    ASSERT_EQ(unseen->outcome.ended, seen->outcome.ended) << file;
+    ASSERT_EQ(unseen->outcome.last, seen->outcome.last) << file << "\n"
+                                                        << screenText(seen->outcome.last);
+    ASSERT_EQ(unseen->log.calls, seen->log.calls) << file;
+    ASSERT_EQ(unseen->log.frames, seen->log.frames) << file;
+    ASSERT_EQ(unseen->log.out, seen->log.out) << file;
+  }
 }
 
 TEST(ScreenHost, TheFirstWriteErrorIsKeptToTellAtTheEnd) {

@@ -73,12 +73,64 @@ class Console {
     lines_ = quiet_ ? fileLines_ : nullptr;
   }
   void observeRefusals(RefusalObserver* observer) { refusals_ = observer; }
+
+  // A stretch of the program (a turn, from one clearing of the screen to
+  // the next) may run unseen where its keys are lines at hand in the host's
+  // key file: no cell is written, and no read shows its line. Whatever the
+  // stretch draws, the next clearing wipes. Before anything that someone
+  // may see or that leaves the console (the host asked for keys, which may
+  // show the frame or read the next block; a line for the editor; a refusal
+  // told; the program's end), it throws StretchToBeSeen instead, and its
+  // caller runs it again, seen, from the mark: the block that held its
+  // keys still stands. Not on a console that is unseen or said already.
+  struct StretchMark {
+    KeyFile::Mark keys;
+    Screen::Settings screen;
+    std::string_view lastLine;
+    std::size_t linesRead;
+  };
+  struct StretchToBeSeen {};
+  bool mayRunUnseen() const {
+    return stretches_ && !unseen_ && !transcribed_ && fileLines_ != nullptr && answers_ == nullptr;
+  }
+  // A turn's keys are some thirty bytes: a stretch begins only where the
+  // block holds many more, so that near a block's end (and the file's,
+  // where the program closes) the turns are seen from the start, with no
+  // throw; a turn that needs more than this costs one.
+  static constexpr std::size_t kStretchBytes = 512;
+  bool beginUnseenStretch(StretchMark& mark) {
+    if (!mayRunUnseen() || fileLines_->bytesAtHand() < kStretchBytes) return false;
+    mark = {fileLines_->mark(), screen_.settings(), lastLine_, linesRead_};
+    inStretch_ = true;
+    unseen_ = true;
+    quiet_ = true;
+    lines_ = fileLines_;
+    return true;
+  }
+  void endUnseenStretch() {
+    inStretch_ = false;
+    unseen_ = false;
+    quiet_ = false;
+    lines_ = nullptr;
+  }
+  void seeAgainFrom(const StretchMark& mark) {
+    fileLines_->rewind(mark.keys);
+    screen_.restore(mark.screen);
+    lastLine_ = mark.lastLine;
+    linesRead_ = mark.linesRead;
+    endUnseenStretch();
+  }
+  // Every stretch seen: the reference that the tests hold the stretches to.
+  void allowUnseenStretches(bool allowed) { stretches_ = allowed; }
   bool keysFromFile() const { return keys_.keysFromFile(); }
   // The form does not take the answer of the last read (of this field),
   // which it asks again or starts afresh after: before the next read, while
   // that line stands.
   void refuseAnswer(const Field& field, Refusal why) {
-    if (refusals_ != nullptr) refusals_->refused(field, lastAnswer(field), why, linesRead_);
+    if (refusals_ != nullptr) {
+      if (inStretch_) stretchToBeSeen();
+      refusals_->refused(field, lastAnswer(field), why, linesRead_);
+    }
   }
 
   void setTextMode();
@@ -114,6 +166,7 @@ class Console {
   // end returns to the host; from inside a read (a break, the end of the
   // input) endProgram unwinds to it with the status, which costs a throw.
   void closeProgram() {
+    if (inStretch_) stretchToBeSeen();
     screen_.setCursorVisible(false);
     closed_ = true;
   }
@@ -209,6 +262,7 @@ class Console {
   void showNumber(float value, ItemEnding ending);
   [[gnu::noinline]] void showOtherNumber(float value, ItemEnding ending);
   [[noreturn]] static void outsideScreen();
+  [[noreturn, gnu::cold]] static void stretchToBeSeen() { throw StretchToBeSeen{}; }
   // Inline, as the reads' prompts are: on an unseen console they are nothing.
   LEGWISE_ALWAYS_INLINE void writeRaw(std::string_view text) {
     if (!unseen()) screen_.putText(text);
@@ -261,6 +315,8 @@ class Console {
   std::string_view lastLine_;  // the last line accepted, where the log does not keep it
   std::size_t linesRead_ = 0;  // every Enter ends one
   bool closed_ = false;
+  bool stretches_ = true;
+  bool inStretch_ = false;
   bool unseen_ = false;
   bool quiet_ = false;        // unseen, and the host transcribes nothing
   KeyFile* lines_ = nullptr;  // a quiet console's key file, where the host has one

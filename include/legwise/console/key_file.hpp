@@ -108,6 +108,19 @@ class KeyFile {
     return {buffer_.get() + position_, plainEnd(most) - position_};
   }
   void takeTyped(std::size_t count);
+  // Where the next key is; taken back to while the block that held it
+  // stands (no key has been asked of the host since).
+  struct Mark {
+    std::size_t position;
+    FileKeyDecoder decoder;
+  };
+  Mark mark() const { return {position_, decoder_}; }
+  // The bytes of the block not taken yet.
+  std::size_t bytesAtHand() const { return size_ - position_; }
+  void rewind(const Mark& mark) {
+    position_ = mark.position;
+    decoder_ = mark.decoder;
+  }
   // A line whose Enter is in the buffer too. Its bytes are decoded as
   // next() would decode them: the byte after its characters must be Enter.
   // The block ends in a byte that is no plain key and no Enter, so the

@@ -69,6 +69,31 @@ class Screen {
   bool cursorVisible() const { return cursorVisible_; }
   CursorShape cursorShape() const { return cursorShape_; }
 
+  // Everything but the cells: the cursor, the colours and the modes. A
+  // console that wrote no cells for a while goes back to where it was by
+  // these alone.
+  struct Settings {
+    int cursorRow, cursorColumn, fg, bg, border;
+    bool keyLabels, cursorVisible;
+    CursorShape cursorShape;
+    Cell pen;
+  };
+  Settings settings() const {
+    return {cursorRow_, cursorColumn_, fg_, bg_, border_, keyLabels_, cursorVisible_, cursorShape_,
+            pen_};
+  }
+  void restore(const Settings& s) {
+    cursorRow_ = s.cursorRow;
+    cursorColumn_ = s.cursorColumn;
+    fg_ = s.fg;
+    bg_ = s.bg;
+    border_ = s.border;
+    keyLabels_ = s.keyLabels;
+    cursorVisible_ = s.cursorVisible;
+    cursorShape_ = s.cursorShape;
+    pen_ = s.pen;
+  }
+
   // Colours and cursor are not range-checked here; the console checks them.
   void setColours(int fg, int bg, int border);
   void setKeyLabels(bool on) { keyLabels_ = on; }

@@ -1,6 +1,7 @@
 // Program control: start-up once, then cycles of start entry, ending day and
 // end entry, duration and the Again prompt. A stage's Restart goes straight
 // back to the cleared screen; only the answer "N" (or "n") ends the program.
+#include <algorithm>
 #include <string_view>
 
 #include "legwise/calculator/control.hpp"
@@ -64,16 +65,69 @@ void askAgain(Console& con, CycleState& state) {
   storeText(state.againAnswer, holds(answer, "N") || holds(answer, "n") ? "N"sv : "Y"sv);
 }
 
+namespace {
+
+// One turn of the program, from its clearing of the screen: true where it
+// closed the program.
+bool runTurn(Console& con, CycleState& state, CycleObserver* observer) {
+  con.clearScreen();
+  if (runCycle(con, state, observer) == CycleStep::Restart) return false;
+  askAgain(con, state);
+  if (holds(state.againAnswer, "N")) {
+    con.closeProgram();
+    return true;
+  }
+  return false;
+}
+
+// After a turn that had to be seen, the next are seen, twice as many after
+// each such turn in a row, up to this many: keys that the editor must take
+// in every turn cost a turn run twice only now and then, and the end of a
+// block of the key file only one turn seen.
+constexpr int kMostSeenAfterMisses = 64;
+
+// Every turn that nobody sees (the screen is cleared at the next one) is
+// run unseen, and again, seen, from its start where it comes to anything
+// that someone may see, or to any other end (an exception, which the turn
+// then meets again, seen). A turn writes every member of the state that
+// it reads before it reads it (the zone table aside, which only start-up
+// writes), so what the unseen run left of it changes nothing.
+void runTurnsUnseen(Console& con, CycleState& state) {
+  int seenAfterMiss = 0;
+  int seenToCome = 0;
+  for (;;) {
+    Console::StretchMark mark;
+    bool unseen = false;
+    if (seenToCome > 0) {
+      --seenToCome;
+    } else {
+      unseen = con.beginUnseenStretch(mark);
+    }
+    bool closed = false;
+    try {
+      closed = runTurn(con, state, nullptr);
+    } catch (...) {
+      if (!unseen) throw;
+      con.seeAgainFrom(mark);
+      // This turn again, seen, and the ones after it.
+      seenAfterMiss = std::min(std::max(1, seenAfterMiss * 2), kMostSeenAfterMisses);
+      seenToCome = seenAfterMiss;
+      continue;
+    }
+    if (unseen) {
+      con.endUnseenStretch();
+      seenAfterMiss = 0;
+    }
+    if (closed) return;
+  }
+}
+
+}  // namespace
+
 void runProgram(Console& con, CycleState& state, CycleObserver* observer) {
   startUp(con, state);
-  for (;;) {
-    con.clearScreen();
-    if (runCycle(con, state, observer) == CycleStep::Restart) continue;
-    askAgain(con, state);
-    if (holds(state.againAnswer, "N")) {
-      con.closeProgram();
-      return;
-    }
+  if (observer == nullptr && con.mayRunUnseen()) return runTurnsUnseen(con, state);
+  while (!runTurn(con, state, observer)) {
   }
 }
 

@@ -1,6 +1,9 @@
 // Program control on whole runs: the road of one cycle as a whole screen,
 // restarts after "Bad Input" and after the rejection notice, the Again
 // answers, and input that ends at any prompt.
+#include <random>
+#include <string>
+
 #include "legwise/calculator/control.hpp"
 #include "legwise/calculator/duration.hpp"
 #include "legwise/calculator/entry.hpp"
@@ -138,6 +141,51 @@ TEST(MainCycle, InputEndingAtAnyPromptEndsWithStatusOne) {
       found = found || row.find("Input past end of file") != std::string::npos;
     }
     EXPECT_TRUE(found) << "cut after " << cut;
+  }
+}
+
+// A turn that must be seen after all is run again from its start, over
+// whatever the first run of it left of the state: that holds because a
+// turn writes every member it reads before it reads it (the zone table
+// aside, which only start-up writes). So the same keys give the same last
+// screen whatever turns came before them: random turns (answers refused,
+// zones refused, ends rejected, input that ends anywhere) after none and
+// after whole turns of other values.
+TEST(MainCycle, ATurnRunsTheSameWhateverTheTurnsBeforeIt) {
+  std::mt19937 random(7);
+  const auto number = [&](int low, int high) {
+    return std::to_string(std::uniform_int_distribution<int>(low, high)(random));
+  };
+  const auto pick = [&](std::initializer_list<const char*> items) {
+    return std::string(
+        items.begin()[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)]);
+  };
+  const auto chance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
+  const auto wholeTurn = [&] {
+    return number(1, 12) + "\n" + number(0, 59) + "\n" + pick({"a", "p"}) + "\n" +
+           pick({"EST", "+3", "0", "HST"}) + "\n3\n" + number(1, 12) + "\n" + number(0, 59) + "\n" +
+           pick({"a", "p"}) + "\n" + pick({"pst", "-5", "+12"}) + "\ny\n";
+  };
+  const auto anyLine = [&] {
+    return chance(70) ? number(0, 13)
+                      : pick({"a", "p", "P", "EST", "xyz", "+3", "2", "3", "1", "y", "60", ""});
+  };
+  for (int tail = 0; tail < 150; ++tail) {
+    std::string keys;
+    const int lines = std::uniform_int_distribution<int>(1, 40)(random);
+    for (int i = 0; i < lines; ++i) keys += anyLine() + "\n";
+    if (chance(50)) keys += "n\n";
+    const ProgramRun alone = runProgramOn(keys);
+    for (int before = 1; before <= 3; ++before) {
+      std::string history;
+      for (int turn = 0; turn < before; ++turn) history += wholeTurn();
+      const ProgramRun after = runProgramOn(history + keys);
+      ASSERT_EQ(after.result.screen, alone.result.screen) << history << "|" << keys;
+      ASSERT_EQ(after.result.exited, alone.result.exited);
+      ASSERT_EQ(after.result.status, alone.result.status);
+    }
   }
 }
 
