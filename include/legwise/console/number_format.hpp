@@ -144,7 +144,7 @@ LEGWISE_ALWAYS_INLINE inline std::size_t shortNumberText(float value, std::uint6
     return 0;
   std::size_t digits = 0;
   const std::uint64_t text = detail::shortDigits(whole, digits);
-  const std::uint64_t sign = value < 0.0F ? '-' : ' ';
+  const std::uint64_t sign = value < 0.0F ? std::uint64_t{'-'} : std::uint64_t{' '};
   chars = sign | text << 8U | std::uint64_t{' '} << (8 * (digits + 1));
   return digits + 2;
 }

@@ -79,8 +79,8 @@ class Screen {
     Cell pen;
   };
   Settings settings() const {
-    return {cursorRow_, cursorColumn_, fg_, bg_, border_, keyLabels_, cursorVisible_, cursorShape_,
-            pen_};
+    return {cursorRow_, cursorColumn_,  fg_,          bg_, border_,
+            keyLabels_, cursorVisible_, cursorShape_, pen_};
   }
   void restore(const Settings& s) {
     cursorRow_ = s.cursorRow;
