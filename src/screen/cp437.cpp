@@ -131,15 +131,19 @@ std::string screenText(const Screen& screen) {
   std::string out;
   out.reserve(static_cast<std::size_t>(kRows) * (kColumns + 1));
   for (int r = 1; r <= kRows; ++r) {
-    int end = kColumns;
-    while (end > 0 && screen.at(r, end).ch == ' ') --end;
-    for (int c = 1; c <= end; ++c) {
-      const std::uint8_t code = screen.at(r, c).ch;
-      if (code >= 32 && code < 127) {
-        out += static_cast<char>(code);  // nearly every cell: its glyph is itself
-      } else {
-        appendGlyph(out, code, Charset::Utf8);
-      }
+    const Row& row = screen.row(r);
+    std::size_t end = kColumns;
+    while (end > 0 && row[end - 1].ch == ' ') --end;
+    // Nearly every cell's glyph is itself: such a stretch of the row is
+    // appended at once.
+    std::size_t c = 0;
+    while (c < end) {
+      char plain[kColumns];
+      std::size_t n = 0;
+      while (c < end && row[c].ch >= 32 && row[c].ch < 127)
+        plain[n++] = static_cast<char>(row[c++].ch);
+      out.append(plain, n);
+      if (c < end) appendGlyph(out, row[c++].ch, Charset::Utf8);
     }
     out += '\n';
   }
