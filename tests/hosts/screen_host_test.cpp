@@ -287,11 +287,14 @@ TEST(ScreenHost, UnseenTurnsShowWhatSeenOnesShow) {
   };
   const auto keyFile = [&] {
     std::string keys;
-    const int turns = std::uniform_int_distribution<int>(1, 40)(random);
+    const int turns = std::uniform_int_distribution<int>(1, 80)(random);
     for (int turn = 0; turn < turns; ++turn) {
       for (std::size_t field = 0; field < 10; ++field) {
         std::string line = answer(field);
-        if (chance(3)) line = std::string(90, '7');  // past the row's end
+        // Past the row's end, and now and then past the bytes a turn
+        // needs at hand to begin unseen.
+        if (chance(3))
+          line = std::string(std::uniform_int_distribution<std::size_t>(81, 700)(random), '7');
         if (chance(3)) line.insert(line.size() / 2, chance(50) ? "9\b" : "\x7f");
         if (chance(2)) line += chance(50) ? "\x1b" : "\x01";
         keys += line;
@@ -321,7 +324,9 @@ TEST(ScreenHost, UnseenTurnsShowWhatSeenOnesShow) {
   for (int file = 0; file < 300; ++file) {
     const std::string keys = keyFile();
     const std::size_t blockSize =
-        chance(30) ? 0 : std::uniform_int_distribution<std::size_t>(1, 80)(random);
+        chance(30)   ? 0
+        : chance(50) ? std::uniform_int_distribution<std::size_t>(1, 80)(random)
+                     : std::uniform_int_distribution<std::size_t>(513, 2000)(random);
     const bool drawn = chance(50);
     const auto seen = run(keys, blockSize, drawn ? kKeysFromFile : kNoDevice, drawn, false);
     const auto unseen = run(keys, blockSize, drawn ? kKeysFromFile : kNoDevice, drawn, true);

@@ -76,13 +76,15 @@ class Console {
 
   // A stretch of the program (a turn, from one clearing of the screen to
   // the next) may run unseen where its keys are lines at hand in the host's
-  // key file: no cell is written, and no read shows its line. Whatever the
-  // stretch draws, the next clearing wipes. Before anything that someone
-  // may see or that leaves the console (the host asked for keys, which may
-  // show the frame or read the next block; a line for the editor; a refusal
-  // told; the program's end), it throws StretchToBeSeen instead, and its
-  // caller runs it again, seen, from the mark: the block that held its
-  // keys still stands. Not on a console that is unseen or said already.
+  // key file: no text is written and no read shows its line (only a
+  // refusal's new lines may scroll the rows as they stand), and whatever
+  // the stretch does to the cells, the next clearing wipes. Before anything
+  // that someone may see or that leaves the console (the host asked for
+  // keys, which may show the frame or read the next block; a line for the
+  // editor; a refusal told; the program's end), it throws StretchToBeSeen
+  // instead, and its caller runs it again, seen, from the mark: the block
+  // that held its keys still stands. Not on a console that is unseen, said
+  // or observed already.
   struct StretchMark {
     KeyFile::Mark keys;
     Screen::Settings screen;
@@ -91,7 +93,8 @@ class Console {
   };
   struct StretchToBeSeen {};
   bool mayRunUnseen() const {
-    return stretches_ && !unseen_ && !transcribed_ && fileLines_ != nullptr && answers_ == nullptr;
+    return stretches_ && !unseen_ && !transcribed_ && fileLines_ != nullptr &&
+           answers_ == nullptr && refusals_ == nullptr;
   }
   // A turn's keys are some thirty bytes: a stretch begins only where the
   // block holds many more, so that near a block's end (and the file's,

@@ -168,6 +168,7 @@ class Screen {
 
   std::array<Row, kRows> rows_;
   KnownBlankRows known_;
+  // Each of these is in Settings.
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   int fg_ = 7;
