@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "legwise/screen/always_inline.hpp"
@@ -25,6 +26,19 @@ inline constexpr std::size_t kMaxNumberText = 13;
 std::size_t formatNumber(float value, char* out);
 
 namespace detail {
+// Two digits as their characters in a word, the tens lowest.
+inline constexpr auto kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i)
+    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8U);
+  return pairs;
+}();
+
+// The two digits of a number below 100 to `out`.
+LEGWISE_ALWAYS_INLINE inline void putPair(char* out, std::uint32_t two) {
+  std::memcpy(out, &kDigitPairs[two], 2);
+}
+
 // The digits of a whole number below 10^7, each as its character: counted
 // by comparison and written two at a time from the right, which halves the
 // divisions (the 20,000-cycle runs of scripts/batch_bench.sh, counted by
@@ -32,44 +46,35 @@ namespace detail {
 // screen).
 // Inline: each caller writes its one or two digits in place.
 LEGWISE_ALWAYS_INLINE inline std::size_t putDigits(std::uint32_t whole, char* out) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   // One and two digits, nearly every value of a duration, at once.
   if (whole < 10) {
     out[0] = static_cast<char>('0' + whole);
     return 1;
   }
   if (whole < 100) {
-    const std::size_t pair = std::size_t{whole} * 2;
-    out[0] = kPairs[pair];
-    out[1] = kPairs[pair + 1];
+    putPair(out, whole);
     return 2;
   }
   // Three and four digits, the minutes of most flights, as two pairs.
   if (whole < 10000) {
     const std::uint32_t high = whole / 100;
-    const std::size_t low = std::size_t{whole - high * 100} * 2;
     std::size_t n = 0;
     if (high < 10) {
       out[n++] = static_cast<char>('0' + high);
     } else {
-      out[n++] = kPairs[std::size_t{high} * 2];
-      out[n++] = kPairs[std::size_t{high} * 2 + 1];
+      putPair(out, high);
+      n = 2;
     }
-    out[n++] = kPairs[low];
-    out[n++] = kPairs[low + 1];
-    return n;
+    putPair(out + n, whole - high * 100);
+    return n + 2;
   }
   const std::size_t digits = whole < 100000 ? 5 : whole < 1000000 ? 6 : 7;
   std::size_t i = digits;
   std::uint32_t v = whole;
   while (v >= 10) {
-    const std::uint32_t pair = (v % 100) * 2;
+    i -= 2;
+    putPair(out + i, v % 100);
     v /= 100;
-    out[--i] = kPairs[pair + 1];
-    out[--i] = kPairs[pair];
   }
   if (i > 0) out[0] = static_cast<char>('0' + v);
   return digits;
@@ -84,14 +89,6 @@ LEGWISE_ALWAYS_INLINE inline bool wholeBelow1e7(float value, std::uint32_t& whol
   whole = static_cast<std::uint32_t>(magnitude);
   return static_cast<float>(whole) == magnitude;
 }
-
-// Two digits as their characters in a word, the tens lowest.
-inline constexpr auto kDigitPairs = [] {
-  std::array<std::uint16_t, 100> pairs{};
-  for (unsigned i = 0; i < 100; ++i)
-    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8U);
-  return pairs;
-}();
 
 // The digits of a whole number below 10^4 in a word, the first lowest, and
 // their count: with no branch on the count, which changes from one number
