@@ -4,6 +4,7 @@
 // same when the line editor takes typed-ahead characters in runs.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "legwise/calculator/control.hpp"
 #include "legwise/calculator/duration.hpp"
@@ -34,5 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Lines typed ahead, as a file's are, taken in runs: the same run.
   const auto inRuns = run(keys, true);
   if (!(inRuns.screen == r.screen) || inRuns.status != r.status) std::abort();
+  // Through the key file, in blocks of a size the input's first byte
+  // picks, its turns run unseen where they can: the same run as with
+  // every turn seen.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t block = size == 0 ? 0 : std::size_t{data[0]} * 11;
+  const auto fromFile = [&](bool unseenTurns) {
+    legwise::FileKeys file(bytes, block);
+    legwise::CycleState state;
+    return legwise::runHeadless(file, [&](legwise::Console& con) {
+      con.allowUnseenStretches(unseenTurns);
+      legwise::runProgram(con, state);
+    });
+  };
+  const auto seen = fromFile(false);
+  const auto unseen = fromFile(true);
+  if (!(unseen.screen == seen.screen) || unseen.status != seen.status ||
+      unseen.exited != seen.exited)
+    std::abort();
   return 0;
 }

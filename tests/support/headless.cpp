@@ -1,6 +1,9 @@
 // Headless runs: no terminal, keys from a script, the screen as the result.
 #include "support/headless.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "legwise/screen/cp437.hpp"
 
 namespace legwise {
@@ -45,6 +48,15 @@ std::string_view ScriptedKeys::typedLine(std::size_t most) {
 
 void ScriptedKeys::takeTyped(std::size_t count) {
   keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+BlockRead FileKeys::readBlock(char* buffer, std::size_t room, const Screen& /*frame*/) {
+  if (taken_ == bytes_.size()) return {BlockRead::Outcome::Ended, 0};
+  std::size_t n = std::min(room, bytes_.size() - taken_);
+  if (block_ != 0) n = std::min(n, block_);
+  std::memcpy(buffer, bytes_.data() + taken_, n);
+  taken_ += n;
+  return {BlockRead::Outcome::Bytes, n};
 }
 
 HeadlessResult runHeadless(RunHost& keys, const std::function<void(Console&)>& body) {

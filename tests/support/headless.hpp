@@ -8,10 +8,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "legwise/console/console.hpp"
 #include "legwise/console/host.hpp"
+#include "legwise/console/key_file.hpp"
 #include "legwise/console/run.hpp"
 #include "legwise/screen/cp437.hpp"
 
@@ -45,6 +47,30 @@ class ScriptedKeys : public RunHost {
  private:
   std::deque<Key> keys_;
   std::string run_;
+};
+
+// Keys from bytes through the program's own key file, handed over in
+// blocks of at most `block` bytes (0: all at once), as a file or a pipe
+// hands them over.
+class FileKeys : public RunHost, private KeyBlockSource {
+ public:
+  FileKeys(std::string bytes, std::size_t block) : bytes_(std::move(bytes)), block_(block) {}
+
+  Key readKey(const Screen& frame) override { return keyFile_.next(frame); }
+  bool redirected() const override { return true; }
+  bool keysFromFile() const override { return true; }
+  std::string_view typedAhead(std::size_t most) override { return keyFile_.typedAhead(most); }
+  void takeTyped(std::size_t count) override { keyFile_.takeTyped(count); }
+  std::string_view typedLine(std::size_t most) override { return keyFile_.typedLine(most); }
+  KeyFile* keyFile() override { return &keyFile_; }
+
+ private:
+  BlockRead readBlock(char* buffer, std::size_t room, const Screen& frame) override;
+
+  std::string bytes_;
+  std::size_t block_;
+  std::size_t taken_ = 0;
+  KeyFile keyFile_{*this};
 };
 
 struct HeadlessResult {
