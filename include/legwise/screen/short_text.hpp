@@ -16,12 +16,17 @@ LEGWISE_ALWAYS_INLINE inline bool isShortText(std::size_t size) {
   return size - 1 < 3;  // 1, 2 or 3, in one comparison
 }
 
-// The short text's bytes to `out`.
+// The short text's bytes to `out`: all three read before any is written,
+// so that a caller's own reads of them (a test of the first and the last)
+// are the copy's too.
 LEGWISE_ALWAYS_INLINE inline void copyShortText(char* out, std::string_view text) {
   const std::size_t n = text.size();
-  out[0] = text[0];
-  out[n / 2] = text[n / 2];
-  out[n - 1] = text[n - 1];
+  const char first = text[0];
+  const char middle = text[n / 2];
+  const char last = text[n - 1];
+  out[0] = first;
+  out[n / 2] = middle;
+  out[n - 1] = last;
 }
 
 // Whether any byte of the short text passes the test: the three tests

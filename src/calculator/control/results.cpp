@@ -36,19 +36,13 @@ std::string_view trimBlanks(std::string_view text) {
   return text.size();
 }
 
-// Nearly every answer is a short text with no blank at either end: its
-// bytes are loaded once for the test and the copy, inline; any other
-// answer apart.
+// Nearly every answer is a short text with no blank at either end, copied
+// inline (the test's reads are the copy's); any other answer apart.
 LEGWISE_ALWAYS_INLINE inline std::size_t putAnswer(char* out, std::string_view answer) {
   const std::size_t n = answer.size();
   if (isShortText(n)) [[likely]] {
-    const char first = answer[0];
-    const char middle = answer[n / 2];
-    const char last = answer[n - 1];
-    if (first != ' ' && last != ' ') [[likely]] {
-      out[0] = first;
-      out[n / 2] = middle;
-      out[n - 1] = last;
+    if (answer[0] != ' ' && answer[n - 1] != ' ') [[likely]] {
+      copyShortText(out, answer);
       return n;
     }
   }
