@@ -89,7 +89,9 @@ givenBack() {
 codePagesShown() {
   for _ in $(seq 1 "$WAIT_STEPS"); do
     capture -S -200
-    [ "$(grep -c '^code pages' "$work/pane")" -ge "$1" ] && return 0
+    # The line is whole once cmd's prompt follows it: the program has ended.
+    [ "$(grep -c '^code pages' "$work/pane")" -ge "$1" ] \
+      && sed 's/ *$//' "$work/pane" | tac | sed '/^code pages/q' | grep -qE '^Z:.*>' && return 0
     sleep 0.05
   done
   fail "timed out waiting for the code pages"
@@ -196,7 +198,7 @@ case "$scenario" in
     cp "$codePages" "$work/code_pages.exe"
     startCmd
     shell "code_pages.exe"
-    waitFor "code pages"
+    codePagesShown 1
     before=$(grep -m1 '^code pages' "$work/pane")
     [ "$before" != "code pages 65001 65001" ] || fail "the console is UTF-8 already: nothing to tell"
     sed 's/ *$//' "$work/pane" | sed '/^code pages/q' > "$work/lines.before"
