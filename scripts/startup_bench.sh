@@ -43,3 +43,39 @@ if nothing:
 if other:
     print('%-30s  %.2fx' % ('the other, to ddiff:', best[other] / best['ddiff']))
 PY
+# The same runs one by one in turn, 300 rounds, each run's time divided by
+# that of the static program doing nothing in the same round: less moved
+# by the machine than the best loops.
+if [ -n "$nothing" ]; then
+  python3 - "$work" "${1:-./build/legwise2}" "$nothing" <<'PY'
+import os, statistics, sys, time
+work, program, nothing = sys.argv[1:4]
+devnull = os.open(os.devnull, os.O_WRONLY)
+def run(path):
+    keys = os.open(work + '/one.txt', os.O_RDONLY)
+    t = time.perf_counter()
+    pid = os.posix_spawn(path, [path], os.environ,
+                         file_actions=[(os.POSIX_SPAWN_DUP2, keys, 0), (os.POSIX_SPAWN_DUP2, devnull, 1)])
+    os.waitpid(pid, 0)
+    t = time.perf_counter() - t
+    os.close(keys)
+    return t
+ratios = []
+for _ in range(300):
+    ratios.append(run(program) / run(nothing))
+print('%-30s  %.2fx (goal 1.1x)' % ('in turn, to doing nothing:', statistics.median(ratios)))
+PY
+fi
+# The program's code a run maps, 64 KiB at a time: the windows one run
+# touches (its instructions stepped, scripts/code_steps.c), of all there are.
+if ${CC:-cc} -O2 -o "$work/code_steps" scripts/code_steps.c 2>/dev/null \
+  && "$work/code_steps" "$work/one.txt" "${1:-./build/legwise2}" > "$work/offsets" 2>/dev/null; then
+  code=$(readelf -lW "${1:-./build/legwise2}" | awk '$1 == "LOAD" && / R E / {print $6}')
+  python3 - "$work/offsets" "$code" <<'PY'
+import sys
+offsets = [int(line, 16) for line in open(sys.argv[1])]
+windows = len({o >> 16 for o in offsets})
+print('%-30s  %d of %d (%d pages)' % ('code windows one run touches:', windows,
+                                      int(sys.argv[2], 16) // 65536 + 1, len({o >> 12 for o in offsets})))
+PY
+fi
