@@ -18,42 +18,57 @@ void tell(std::string_view what) {
   line += '\n';
   std::fputs(line.c_str(), stderr);
 }
-}  // namespace
 
-RunOutcome runOn(RunHost& host, const Program& program) {
-  Console console(host);
+struct RunEnd {
+  int status = 0;
+  bool ended = false;
+};
+
+// The program run on the console, the host finished: the status, and
+// whether the program ended.
+RunEnd runConsole(Console& console, RunHost& host, const Program& program) {
   console.setUnseen(host.unseen());
   const TextOut out = [&host](std::string_view bytes) { host.text(bytes); };
-  // The outcome is made at the end, from the last screen: a blank screen
-  // made first and then overwritten cost 12,000 instructions of every run.
-  struct {
-    int status = 0;
-    bool ended = false;
-  } outcome;
+  RunEnd end;
   std::string failure;
   bool endedEarly = false;
   try {
     program(console, out);
-    outcome.ended = console.closed();
+    end.ended = console.closed();
   } catch (const ProgramExit& e) {
-    outcome.ended = true;
-    outcome.status = e.status;
+    end.ended = true;
+    end.status = e.status;
     endedEarly = e.inputEnded;
     if (e.told != nullptr) failure = e.told;
   } catch (const std::exception& e) {
     failure = e.what();
-    outcome.status = kSoftwareError;
+    end.status = kSoftwareError;
   }
-  const int writeError = host.finish(console.screen(), outcome.status);
+  const int writeError = host.finish(console.screen(), end.status);
   if (writeError != 0) {
     tell(std::string("write error: ") + std::strerror(writeError));
-    if (outcome.status == 0) outcome.status = 1;
+    if (end.status == 0) end.status = 1;
   }
   if (!failure.empty()) tell(failure);
   if (endedEarly && !host.lastScreenSeen()) {
     tell("Input past end of file");
   }
-  return RunOutcome{outcome.status, outcome.ended, console.screen()};
+  return end;
+}
+
+}  // namespace
+
+// The outcome is made at the end, from the last screen: a blank screen
+// made first and then overwritten cost 12,000 instructions of every run.
+RunOutcome runOn(RunHost& host, const Program& program) {
+  Console console(host);
+  const RunEnd end = runConsole(console, host, program);
+  return RunOutcome{end.status, end.ended, console.screen()};
+}
+
+int runOnForStatus(RunHost& host, const Program& program) {
+  Console console(host);
+  return runConsole(console, host, program).status;
 }
 
 }  // namespace legwise

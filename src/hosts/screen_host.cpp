@@ -100,14 +100,18 @@ void ScreenHost::text(std::string_view bytes) {
   }
 }
 
+// The last screen drawn without the cursor, from a copy of it: apart, so
+// that a run that draws nothing keeps the copy's 8 KB off its stack.
+[[gnu::noinline]] void ScreenHost::drawLast(const Screen& last) {
+  Screen shown = last;
+  shown.setCursorVisible(false);
+  draw(shown);
+}
+
 int ScreenHost::finish(const Screen& last, int /*status*/) {
   if (finished_) return writeError_;
   finished_ = true;
-  if (device_->draws()) {
-    Screen shown = last;
-    shown.setCursorVisible(false);
-    draw(shown);
-  }
+  if (device_->draws()) drawLast(last);
   writeFailed(device_->giveBack(!keysFromDevice_));
   if (lastScreenToStdout_) send(screenText(last));
   send(text_);

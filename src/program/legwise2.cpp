@@ -50,7 +50,6 @@ int main(int argc, char** argv) {
     return flight.status != 0 ? flight.status : print(flight.output);
   }
   const auto host = legwise::hostForThisProcess(options.plain, options.results);
-  return legwise::runOn(*host, options.results ? legwise::calculatorProgramWithResults()
-                                               : legwise::calculatorProgram())
-      .status;
+  return legwise::runOnForStatus(*host, options.results ? legwise::calculatorProgramWithResults()
+                                                        : legwise::calculatorProgram());
 }

@@ -50,5 +50,8 @@ struct RunOutcome {
 // ended inside a read or output could not be written, 70 for an error
 // inside the program.
 RunOutcome runOn(RunHost& host, const Program& program);
+// The same run for its status alone: no copy of the last screen (8 KB of
+// stack, two pages a run from a file would touch for nothing).
+int runOnForStatus(RunHost& host, const Program& program);
 
 }  // namespace legwise

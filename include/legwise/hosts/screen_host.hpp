@@ -57,6 +57,7 @@ class ScreenHost final : public RunHost, private DeviceOwner, private KeyBlockSo
 
  private:
   void draw(const Screen& frame) override;
+  void drawLast(const Screen& last);
   void redrawWhole(const Screen& frame) override;
   void writeFailed(int error) override {
     if (writeError_ == 0) writeError_ = error;
