@@ -299,5 +299,5 @@ class WebHost : public RunHost {
 // last screen left standing with its cursor hidden.
 extern "C" EMSCRIPTEN_KEEPALIVE int lw_run() {
   legwise::WebHost host;
-  return legwise::runOn(host, legwise::calculatorProgram()).status;
+  return legwise::runOnForStatus(host, legwise::calculatorProgram());
 }
