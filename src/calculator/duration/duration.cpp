@@ -7,43 +7,15 @@
 // makes the loop exact (every dif below 2^24), and an end for every dif.
 #include "legwise/calculator/duration.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-
-#include "legwise/screen/always_inline.hpp"
-#include "legwise/screen/bit_cast.hpp"
 
 namespace legwise {
 
 namespace {
 
-// value mod unit, exactly (what fmod gives), for a finite value >= 0 and a
-// small whole unit. Here rather than fmod: the program then needs no maths
-// library, which is one shared object less to load at every start.
-double exactRemainder(float value, std::uint32_t unit) {
-  const double u = unit;
-  if (value < 16777216.0F) {
-    // Below 2^24 every step is exact in double; the quotient may be one off.
-    const double v = value;
-    double r = v - static_cast<double>(static_cast<std::uint32_t>(v / u)) * u;
-    if (r < 0.0) r += u;
-    if (r >= u) r -= u;
-    return r;
-  }
-  // From 2^24 on a float is a whole number m * 2^k, m below 2^24, k >= 1.
-  const auto bits = bitCast<std::uint32_t>(value);
-  const int k = static_cast<int>((bits >> 23) & 0xFFU) - 150;
-  std::uint32_t r = ((bits & 0x7FFFFFU) | 0x800000U) % unit;
-  for (int i = 0; i < k; ++i) r = (r * 2) % unit;
-  return r;
-}
-
 // What "while rest > limit: rest -= unit; ++count" leaves, without the loop.
-// Inline, so that its two callers divide by a constant unit (a multiply),
-// not by a divide instruction.
-LEGWISE_ALWAYS_INLINE inline void subtractWhileAbove(float value, float unit, float limit,
-                                                     float& count, float& rest) {
+inline void subtractWhileAbove(float value, float unit, float limit, float& count, float& rest) {
   if (!(value > limit)) {
     count = 0.0F;
     rest = value;
@@ -69,8 +41,9 @@ LEGWISE_ALWAYS_INLINE inline void subtractWhileAbove(float value, float unit, fl
       return;
     }
   }
+  // fmod is exact, and so is the subtraction of the remainder in double.
   const double v = value;
-  double r = exactRemainder(value, static_cast<std::uint32_t>(unit));
+  double r = std::fmod(v, static_cast<double>(unit));
   if (r > limit) r -= unit;
   count = static_cast<float>((v - r) / unit);
   rest = static_cast<float>(r);

@@ -1,29 +1,19 @@
 // The start-time form: labels on row 6, answers and values on row 5, "Start"
 // on row 7 while the time is entered. Labels appear one at a time, each just
 // before its field is asked.
-#include <cstdint>
 #include <string_view>
 
 #include "fields.hpp"
 #include "legwise/calculator/entry.hpp"
 #include "legwise/calculator/zones.hpp"
-#include "legwise/screen/bit_cast.hpp"
 
 namespace legwise {
 
-// 12 a.m. is midnight: keeping it at 12 would put every time from 12:00 to
-// 12:59 a.m. twelve hours late. The hour is chosen, not branched to: a and
-// p come in any order, and a branch on them is mistaken half the time.
+// 12 a.m. is midnight and 12 p.m. noon: keeping 12 a.m. at 12 would put
+// every time from 12:00 to 12:59 a.m. twelve hours late.
 float toHour24(float hour, std::string_view meridiem) {
-  const char letter = meridiem.size() == 1 ? meridiem[0] : '\0';
-  // 12 is one pattern of bits, and the bits are chosen through masks: a
-  // select the compiler would turn back into a jump.
-  const auto bits = bitCast<std::uint32_t>(hour);
-  const bool twelve = bits == bitCast<std::uint32_t>(12.0F);
-  const std::uint32_t later = 0U - static_cast<std::uint32_t>((letter == 'p') & !twelve);
-  const std::uint32_t midnight = 0U - static_cast<std::uint32_t>((letter == 'a') & twelve);
-  const std::uint32_t hour24 = (bitCast<std::uint32_t>(hour + 12.0F) & later) | (bits & ~later);
-  return bitCast<float>(hour24 & ~midnight);  // 0 is all zero bits
+  const float h = hour == 12.0F ? 0.0F : hour;
+  return meridiem == "p" ? h + 12.0F : h;
 }
 
 CycleStep enterStartTime(Console& con, CycleState& state) {
