@@ -54,21 +54,8 @@ void Console::nextZone() {
   }
 }
 
-// A number the form shows, nearly always a whole one below 10^4: its text
-// made and written with no branch on its length.
+// A number is written as its text and one blank after it.
 void Console::showNumber(float value, ItemEnding ending) {
-  std::uint64_t chars = 0;
-  if (const std::size_t n = shortNumberText(value, chars); n != 0) [[likely]] {
-    fitLine(n);
-    screen_.putShortText(chars, n);
-    endItem(ending);
-    return;
-  }
-  showOtherNumber(value, ending);
-}
-
-// Apart, so that the usual number's registers are not this one's.
-void Console::showOtherNumber(float value, ItemEnding ending) {
   char text[kMaxNumberText + 1];
   const std::size_t n = formatNumber(value, text);
   text[n] = ' ';

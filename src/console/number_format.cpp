@@ -11,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include "legwise/screen/always_inline.hpp"
 #include "legwise/screen/bit_cast.hpp"
 
 namespace legwise {

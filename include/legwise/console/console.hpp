@@ -140,7 +140,7 @@ class Console {
   void setColours(int foreground, int background, int border);
   void keyLabelsOff();
   void clearScreen();
-  LEGWISE_ALWAYS_INLINE void moveCursor(int row, int column) {
+  void moveCursor(int row, int column) {
     checkPlace(row, column);
     screen_.moveCursor(row, column);
   }
@@ -240,7 +240,7 @@ class Console {
     screen_.putText(text);
     endItem(ending);
   }
-  LEGWISE_ALWAYS_INLINE void checkPlace(int row, int column) const {
+  void checkPlace(int row, int column) const {
     const int lastRow = screen_.keyLabels() ? kScrollBottom : kRows;
     if (row < 1 || row > lastRow || column < 1 || column > kColumns) outsideScreen();
   }
@@ -250,11 +250,11 @@ class Console {
   bool unseen() const { return unseen_; }
   // An item that does not fit on the rest of the row starts a new one,
   // unless it is at column 1 already.
-  LEGWISE_ALWAYS_INLINE void fitLine(std::size_t length) {
+  void fitLine(std::size_t length) {
     const int c = screen_.cursorColumn();
     if (length > static_cast<std::size_t>(kColumns + 1 - c) && c != 1) screen_.newLine();
   }
-  LEGWISE_ALWAYS_INLINE void endItem(ItemEnding ending) {
+  void endItem(ItemEnding ending) {
     if (ending == ItemEnding::NewLine) {
       screen_.newLine();
     } else if (ending == ItemEnding::NextZone) {
@@ -263,18 +263,17 @@ class Console {
   }
   void nextZone();
   void showNumber(float value, ItemEnding ending);
-  [[gnu::noinline]] void showOtherNumber(float value, ItemEnding ending);
   [[noreturn]] static void outsideScreen();
   [[noreturn, gnu::cold]] static void stretchToBeSeen() { throw StretchToBeSeen{}; }
   // Inline, as the reads' prompts are: on an unseen console they are nothing.
-  LEGWISE_ALWAYS_INLINE void writeRaw(std::string_view text) {
+  void writeRaw(std::string_view text) {
     if (!unseen()) screen_.putText(text);
   }
   // Before a read that asks the host for keys.
   void awaitingKeys() {
     if (answers_ != nullptr) answers_->awaitingKeys(!keys_.keysFromFile());
   }
-  LEGWISE_ALWAYS_INLINE void writePrompt(std::string_view prompt, bool askMark) {
+  void writePrompt(std::string_view prompt, bool askMark) {
     writeRaw(prompt);
     if (askMark) writeRaw("? ");
   }

@@ -8,16 +8,11 @@
 #pragma once
 
 #include <array>
-#include <bit>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
-
-#include "legwise/screen/bit_cast.hpp"
-#include "legwise/screen/cell_run.hpp"
 
 namespace legwise {
 
@@ -36,10 +31,6 @@ struct Cell {
 enum class CursorShape : std::uint8_t { Underline, Block };
 
 using Row = std::array<Cell, kColumns>;
-static_assert(std::is_trivially_copyable_v<Row>, "rows are moved with memmove");
-static_assert(sizeof(Cell) == 4 && offsetof(Cell, ch) == 0 &&
-                  std::endian::native == std::endian::little,
-              "cells are written as words, the character in the low byte");
 
 class Screen {
  public:
@@ -53,11 +44,11 @@ class Screen {
   // the cursor stays where it is.
   void putRunAt(int row, int column, std::string_view text) {
     known_.forget(row);
-    detail::putRun(text.data(), text.size(), cellBytes(row, column), penColours());
+    putRun(row, column, text);
   }
   void setCell(int row, int column, Cell cell) {
     known_.forget(row);
-    std::memcpy(&rows_[row - 1][column - 1], &cell, sizeof cell);
+    rows_[row - 1][column - 1] = cell;
   }
 
   int cursorRow() const { return cursorRow_; }
@@ -103,29 +94,15 @@ class Screen {
 
   // A text at the cursor in the current colours, a row's stretch at a time;
   // a pending column starts a new line first.
-  LEGWISE_ALWAYS_INLINE void putText(std::string_view text) {
+  void putText(std::string_view text) {
     // Nearly every text fits on the rest of its row.
     if (cursorColumn_ + text.size() <= kColumns + 1U) {
       known_.forget(cursorRow_);
-      detail::putRun(text.data(), text.size(), cellBytes(cursorRow_, cursorColumn_), penColours());
+      putRun(cursorRow_, cursorColumn_, text);
       cursorColumn_ += static_cast<int>(text.size());
     } else {
       putWrapping(text);
     }
-  }
-  // The first n (at most eight) characters held in a word, first lowest,
-  // as putText writes them; with no branch on n where the row has eight
-  // cells from the cursor, as it has for nearly every number of the form.
-  LEGWISE_ALWAYS_INLINE void putShortText(std::uint64_t chars, std::size_t n) {
-    if (cursorColumn_ + 7 <= kColumns) [[likely]] {
-      known_.forget(cursorRow_);
-      detail::putShortRun(chars, n, cellBytes(cursorRow_, cursorColumn_), penColours());
-      cursorColumn_ += static_cast<int>(n);
-      return;
-    }
-    char text[sizeof chars];
-    std::memcpy(text, &chars, sizeof chars);
-    putText(std::string_view(text, n));
   }
   // Column 1 of the next row; rows 24 and 25 scroll rows 1 to 24 up.
   void newLine() {
@@ -151,20 +128,25 @@ class Screen {
   // need not write them again: a cache, not part of the screen's value, so it
   // takes no part in comparing two screens.
   struct KnownBlankRows {
-    std::uint32_t rows = 0;  // bit r - 1 for row r
+    std::bitset<kRows> rows;  // rows[r - 1] for row r
     Cell blank;
-    void forget(int row) { rows &= ~(1U << (row - 1)); }
-    bool has(int row) const { return (rows >> (row - 1) & 1U) != 0; }
+    void forget(int row) { rows.reset(static_cast<std::size_t>(row - 1)); }
+    bool has(int row) const { return rows.test(static_cast<std::size_t>(row - 1)); }
+    void set(int row, bool known) { rows.set(static_cast<std::size_t>(row - 1), known); }
     bool operator==(const KnownBlankRows&) const { return true; }
   };
 
-  // A cell's word is the pen's colours with the character in the low byte.
-  std::uint32_t penColours() const { return bitCast<std::uint32_t>(pen_) & ~0xFFU; }
-  unsigned char* cellBytes(int row, int column) {
-    return reinterpret_cast<unsigned char*>(&rows_[row - 1][column - 1]);
+  // The characters of a text into the cells from (row, column), all on that
+  // row, each in the current colours.
+  void putRun(int row, int column, std::string_view text) {
+    Cell* cell = &rows_[row - 1][column - 1];
+    for (const char c : text) {
+      *cell = pen_;
+      cell->ch = static_cast<std::uint8_t>(c);
+      ++cell;
+    }
   }
   void putWrapping(std::string_view text);
-  void copyRow(int from, int to);
 
   std::array<Row, kRows> rows_;
   KnownBlankRows known_;
