@@ -37,19 +37,17 @@ NumberItem numberLineApart(std::string_view line);
 TextItem textLineApart(std::string_view line);
 }  // namespace detail
 
-// A whole typed line holding exactly one item, or refused. Inline, the
-// lines nearly always typed, each a short text (see short_text.hpp): one
-// or two digits, a word with no blank, quote or comma.
+// A whole typed line holding exactly one item, or refused. Inline, for
+// the lines nearly always typed: one or two digits, a word of one to three
+// letters with no blank, quote or comma.
 LEGWISE_ALWAYS_INLINE inline NumberItem parseNumberLine(std::string_view line) {
-  if (line.size() - 1 < 2) [[likely]] {
-    const auto first = static_cast<unsigned>(static_cast<unsigned char>(line[0])) - '0';
-    const auto last =
-        static_cast<unsigned>(static_cast<unsigned char>(line[line.size() - 1])) - '0';
-    if (first <= 9 && last <= 9) [[likely]] {
-      // Exact in double, then rounded to single as on the long road.
-      const unsigned whole = line.size() == 1 ? first : first * 10 + last;
-      return NumberItem{ItemStatus::Ok, static_cast<float>(static_cast<double>(whole))};
-    }
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if ((line.size() == 1 || line.size() == 2) && isDigit(line.front()) && isDigit(line.back()))
+      [[likely]] {
+    const int first = line.front() - '0';
+    const int whole = line.size() == 1 ? first : first * 10 + (line.back() - '0');
+    // Exact in double, then rounded to single as on the long road.
+    return NumberItem{ItemStatus::Ok, static_cast<float>(static_cast<double>(whole))};
   }
   return detail::numberLineApart(line);
 }
@@ -66,10 +64,11 @@ inline constexpr auto kNotInAWord = [] {
 }  // namespace detail
 
 LEGWISE_ALWAYS_INLINE inline TextItem parseTextLine(std::string_view line) {
-  const auto notInAWord = [](char c) { return detail::kNotInAWord[static_cast<unsigned char>(c)]; };
-  if (isShortText(line.size()) && !anyInShortText(line, notInAWord)) [[likely]]
-    return TextItem{ItemStatus::Ok, line};
-  return detail::textLineApart(line);
+  if (!isShortText(line.size())) return detail::textLineApart(line);
+  for (const char c : line) {
+    if (detail::kNotInAWord[static_cast<unsigned char>(c)]) return detail::textLineApart(line);
+  }
+  return TextItem{ItemStatus::Ok, line};
 }
 
 // The number item at position in a list text; moves position past the item

@@ -132,22 +132,11 @@ class KeyFile {
     const auto plain = [](const char* at) {
       return FileKeyDecoder::plain(static_cast<std::uint8_t>(*at));
     };
-    // The first three bytes, nearly every line, each tested apart: no
-    // loop's step between them.
     const char* end = start;
-    if (plain(end)) {
-      ++end;
-      if (plain(end)) {
-        ++end;
-        if (plain(end)) {
-          ++end;
-          while (plain(end)) ++end;
-        }
-      }
-    }
+    while (plain(end)) ++end;
     const auto length = static_cast<std::size_t>(end - start);
     // The usual end, a line feed after characters, decoded in place.
-    if (length - 1 < most && *end == '\n') [[likely]] {
+    if (length >= 1 && length <= most && *end == '\n') [[likely]] {
       decoder_.tookPlain();
       position_ += length + 1;
       return {start, length};
