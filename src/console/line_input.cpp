@@ -196,7 +196,7 @@ void takeTypedAhead(ConsoleHost& host, LineEditor& editor) {
 
 }  // namespace
 
-LEGWISE_ALWAYS_INLINE inline void Console::showTypedLine(std::string_view whole) {
+inline void Console::showTypedLine(std::string_view whole) {
   // A line that ends before its row's last column, nearly every one, is
   // where the editor would leave it without the editor: its characters at
   // the cursor, the cursor after them (no scroll, no pending column).
@@ -226,7 +226,7 @@ LEGWISE_ALWAYS_INLINE inline void Console::showTypedLine(std::string_view whole)
 // leaves the cursor as the wait for that Enter would have. Any other keys
 // go to the editor key by key. Inline where the reads ask (takeLine), with
 // the usual line's showing: a call each line cost its frame.
-LEGWISE_ALWAYS_INLINE inline std::string_view Console::takeLine() {
+inline std::string_view Console::takeLine() {
   ++linesRead_;
   const std::string_view whole =
       fileLines_ != nullptr ? fileLines_->typedLine(kMaxLine) : keys_.typedLine(kMaxLine);

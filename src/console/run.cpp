@@ -58,8 +58,8 @@ RunEnd runConsole(Console& console, RunHost& host, const Program& program) {
 
 }  // namespace
 
-// The outcome is made at the end, from the last screen: a blank screen
-// made first and then overwritten cost 12,000 instructions of every run.
+// The outcome is made at the end, from the last screen, rather than a
+// blank screen made first and then overwritten.
 RunOutcome runOn(RunHost& host, const Program& program) {
   Console console(host);
   const RunEnd end = runConsole(console, host, program);

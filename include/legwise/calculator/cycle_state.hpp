@@ -15,9 +15,8 @@ namespace legwise {
 
 // A text stored in a member. Where its length is the member's already, as
 // "ONE" for "TWO" and every a/p and Again answer, the bytes are written in
-// place; the string's own assignment costs a library call and its checks
-// (4.5 M instructions of the --results run of scripts/batch_bench.sh,
-// counted by callgrind).
+// place, with no library call and its checks, which the string's own
+// assignment makes.
 inline void storeText(std::string& member, std::string_view text) {
   if (member.size() != text.size()) {
     member.assign(text.data(), text.size());
@@ -29,8 +28,7 @@ inline void storeText(std::string& member, std::string_view text) {
 // A text member with room for the longest line the console reads, stored
 // in place. A zone answer's length changes from one cycle to the next
 // ("EST", "+3"), and a std::string's assignment of another length is a
-// library call and its checks (1.4 M instructions of the --results run of
-// scripts/batch_bench.sh, counted by callgrind).
+// library call and its checks.
 class LineText {
  public:
   static constexpr std::size_t kRoom = 255;  // Console::kMaxLine
@@ -56,11 +54,9 @@ inline void storeText(LineText& member, std::string_view text) {
 
 // Whether a text (a member, an answer) is exactly this one: the lengths,
 // then the bytes, compared for the length of the text, which is known
-// where it is written, so the compiler compares them in place. The
+// where it is written, so the compiler compares them in place, where the
 // library's comparison, even of views, calls out for a length it cannot
-// see (0.9 M instructions of the --results run of scripts/batch_bench.sh
-// for the members, 1.3 M more for the answers and the a/p, callgrind), and
-// a loop over the bytes 0.3 M more than this.
+// see.
 inline bool holds(std::string_view member, std::string_view text) {
   return member.size() == text.size() && std::memcmp(member.data(), text.data(), text.size()) == 0;
 }

@@ -1,7 +1,7 @@
 // The lines a console accepts, kept by the id of the field each read named:
 // a script's view of the answers, as typed, an answer asked again in place
 // of the one before. Keeping one is two stores where the read is, no call
-// (an observer called for every line cost 18 instructions a read). A line
+// to an observer for every line. A line
 // is kept as the console's own bytes while those stand, and copied into
 // room of its own once the console is about to ask its host for keys,
 // which may move them.

@@ -80,18 +80,15 @@ class ConsoleHost {
   // after them, which readKey would hand back at once, taken together; their
   // bytes stay valid until the host is next asked for keys. Where the keys
   // at hand are anything else it takes nothing and returns a view with no
-  // data (noLine). A host need not offer any. The line comes back in
-  // registers: a view written through a pointer and read back at once cost
-  // a stall on each read (a quarter of the --results run of
-  // scripts/batch_bench.sh on the wall, AMD EPYC).
+  // data (noLine). A host need not offer any. The line comes back as the
+  // value, not written through a pointer and read back at once.
   virtual std::string_view typedLine(std::size_t most) {
     (void)most;
     return {};
   }
   // The key file the keys come from, where they come from one and nothing
   // else stands between: a quiet console then takes its lines from it
-  // itself, the few instructions of a line inline at each read rather than
-  // a call through the host (see Console::readNumber).
+  // itself, inline at each read rather than by a call through the host (see Console::readNumber).
   virtual KeyFile* keyFile() { return nullptr; }
 };
 

@@ -15,9 +15,8 @@
 namespace legwise::fields {
 
 // The three are inline where the forms ask them: each is a read and a test
-// or two, which a call would nearly double (its frame saves the registers
-// the inlined read holds; 2.2 M instructions of the 20,000 cycles of
-// scripts/batch_bench.sh with --results, counted by callgrind).
+// or two, and a call's frame would save the registers the inlined read
+// holds.
 
 // A number asked at (row, column) until it is not greater than the limit;
 // the question is always asked at least once.

@@ -46,8 +46,8 @@ constexpr std::uint32_t packZoneText(std::string_view text) {
 
 // A perfect hash of the 49 accepted texts: one multiplication spreads the
 // packed texts over 128 places, each in a place of its own (checked below by
-// static_assert), so a look-up is one probe and one comparison: about 14%
-// of scripts/batch_bench.sh's 20,000 cycles against a search of the list.
+// static_assert), so a look-up is one probe and one comparison, not a
+// search of the list.
 constexpr std::uint64_t kSpread = 0x9b810e766ec9d287U;
 constexpr int kPlaceBits = 7;
 
