@@ -18,5 +18,6 @@ if ! out=$(clang-tidy -p "$db" --quiet $(git ls-files 'src/*.cpp' ':!src/web/*' 
   echo "$out" | grep -vE '^[0-9]+ warnings generated'
   exit 1
 fi
+scripts/run_order.sh --check
 echo "lint: clean"
 scripts/posix_check.sh

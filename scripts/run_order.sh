@@ -8,10 +8,14 @@
 # instruction is found in the link map: its archive member (glibc's,
 # libstdc++'s, the start files') or its function's own section (ours).
 # Run it after changes to what a short run calls; a stale list is still
-# correct, only less gathered.
-#   usage: run_order.sh   (the default build made first)
+# correct, only less gathered. With --check (make lint) the list is made
+# afresh beside the kept one, and the check fails where a section that one
+# cycle runs is missing from the kept list.
+#   usage: run_order.sh [--check]   (the default build made first)
 set -e
 cd "$(dirname "$0")/.."
+check=""
+[ "${1:-}" = --check ] && check=1
 cmake --build --preset default --target legwise2 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,6 +30,8 @@ printf '13\n10\n30\np\nEST\n2\n6\n15\na\nPST\ny\n1\n0\na\n+3\n2\n12\n59\np\n-12\
 # Each run's new code follows the code of the runs before it, so that the
 # commonest run, the first, spans the fewest windows.
 runs="road.txt|road.txt --results|road.txt --plain|more.txt|more.txt --results"
+# The check needs only the first.
+[ -n "$check" ] && runs="road.txt"
 n=0
 echo "$runs" | tr '|' '\n' > "$work/runs"
 while read -r keys arguments; do
@@ -33,7 +39,9 @@ while read -r keys arguments; do
   # shellcheck disable=SC2086 # the arguments are words
   "$work/code_steps" "$work/$keys" "$work/legwise2" $arguments > "$work/offsets.$n"
 done < "$work/runs"
-RUNS=$runs python3 - "$work/map" "$work"/offsets.* > cmake/run_order.ld <<'PY'
+out=cmake/run_order.ld
+[ -n "$check" ] && out="$work/fresh.ld"
+RUNS=$runs python3 - "$work/map" "$work"/offsets.* > "$out" <<'PY'
 import bisect, os, re, sys
 mapfile, runs = sys.argv[1], sys.argv[2:]
 runs_named = ['first run by: ' + r.replace('road.txt', 'one cycle').replace('more.txt', 'a refusal, two cycles')
@@ -95,4 +103,17 @@ for group, run in zip(groups, runs_named):
         print('    ' + p)
 print('  }\n}\nINSERT BEFORE .text;')
 PY
-echo "cmake/run_order.ld: $(grep -c '^    \*' cmake/run_order.ld) input sections"
+if [ -n "$check" ]; then
+  # The sections of the first run, one cycle, each named in the kept list.
+  missing=$(sed -n '/first run by: one cycle/,/first run by:.*--results/p' "$out" | grep '^    \*' |
+    while read -r section; do grep -qxF "    $section" cmake/run_order.ld || echo "$section"; done)
+  if [ -n "$missing" ]; then
+    echo "cmake/run_order.ld is stale: one cycle runs sections it does not gather:"
+    echo "$missing" | sed 's/^/  /'
+    echo "run scripts/run_order.sh to write it again"
+    exit 1
+  fi
+  echo "cmake/run_order.ld: gathers every section that one cycle runs"
+else
+  echo "cmake/run_order.ld: $(grep -c '^    \*' cmake/run_order.ld) input sections"
+fi
