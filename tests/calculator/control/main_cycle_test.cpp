@@ -2,6 +2,7 @@
 // restarts after "Bad Input" and after the rejection notice, the Again
 // answers, and input that ends at any prompt.
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "legwise/calculator/control.hpp"
@@ -185,6 +186,80 @@ TEST(MainCycle, ATurnRunsTheSameWhateverTheTurnsBeforeIt) {
       ASSERT_EQ(after.result.screen, alone.result.screen) << history << "|" << keys;
       ASSERT_EQ(after.result.exited, alone.result.exited);
       ASSERT_EQ(after.result.status, alone.result.status);
+    }
+  }
+}
+
+// Every member of the state, as text, for comparing two runs' last states.
+std::string stateText(const CycleState& s) {
+  std::ostringstream out;
+  const auto entry = [&](const TimeEntry& e) {
+    out << e.hour << ' ' << e.minute << " '" << e.zoneText.text() << "' " << e.grx << ' ' << e.mins
+        << " | ";
+  };
+  entry(s.startEntry);
+  entry(s.endEntry);
+  out << s.day2 << " '" << s.meridiem << "' " << s.hour24 << " '" << s.whichEntry << "' " << s.grx
+      << ' ' << s.adj << ' ' << s.dif << ' ' << s.hrs << ' ' << s.mins << ' ' << s.days << ' '
+      << s.hoursOfDay << " '" << s.againAnswer << "'";
+  for (int slot = 1; slot <= 25; ++slot) out << ' ' << s.zones[slot];
+  return out.str();
+}
+
+// A turn nobody sees may run unseen, and again, seen, where it comes to
+// anything that may be seen: it writes every member of the state that it
+// reads before it reads it. Each key file of the table between whole turns
+// (so that its own turns run unseen where they can), in blocks of several
+// sizes: the last state, the last screen and the status as where every
+// turn is seen.
+TEST(MainCycle, UnseenTurnsLeaveTheStateAndScreenOfSeenOnes) {
+  const std::string turn = "10\n30\np\nEST\n2\n6\n15\na\nPST\ny\n";
+  const std::string longLine(700, '7');
+  // Each goes on to more turns, but for the last ones, which end the run.
+  const struct {
+    const char* name;
+    std::string keys;
+  } kFiles[] = {
+      {"the road", kRoad + "y\n"},
+      {"refused answers", "13\n10\nx\n30\nq\np\nEST\n0\n2\n6\n75\n15\nA\nPST\nk\ny\n"},
+      {"a refused zone", "10\n30\np\nXYZ\n1\n2\np\n+3\n2\n6\n15\na\npst\ny\n"},
+      {"a refused end zone", "10\n30\np\nEST\n2\n6\n15\na\nQQQ\n9\n0\na\n0\n1\n9\n1\na\n0\nY\n"},
+      {"an end not later", "10\n30\np\nEST\n1\n6\n15\na\nPST\n"},
+      {"days beyond one", "1\n0\na\n+12\n300\n11\n59\np\n-12\ny\n"},
+      {"numbers the long road reads", "1.5\n 7 \n\"p\"\n+5\n2.25\n1e1\n0\na\n-3\ny\n"},
+      {"a line past the row", longLine + "\n10\n30\np\nEST\n2\n6\n15\na\nPST\ny\n"},
+      {"editing bytes",
+       "1\b10\n3\x7f"
+       "30\np\x1b"
+       "p\nEST\n2\n6\n15\na\nPST\ny\n"},
+      {"CR and CR LF", "10\r30\r\np\rEST\r\n2\r6\r15\ra\rPST\ry\r"},
+      {"the answer N", "10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n"},
+      {"input that ends in a turn", "10\n30\np\nEST\n2\n6\n"},
+      {"input that ends in a long line", "10\n30\np\n" + longLine},
+      {"a break", "10\n30\n\x03p\n"},
+  };
+  std::string turns;
+  for (int i = 0; i < 30; ++i) turns += turn;
+  for (const auto& file : kFiles) {
+    const std::string keys = turns + file.keys + turns + "n\n";
+    for (const std::size_t block : {std::size_t{0}, std::size_t{600}, std::size_t{97}}) {
+      SCOPED_TRACE(std::string(file.name) + ", blocks of " + std::to_string(block));
+      const auto run = [&](bool unseenTurns) {
+        ProgramRun result;
+        FileKeys host(keys, block);
+        result.result = runHeadless(host, [&](Console& con) {
+          con.allowUnseenStretches(unseenTurns);
+          runProgram(con, result.state);
+        });
+        return result;
+      };
+      const ProgramRun seen = run(false);
+      const ProgramRun unseen = run(true);
+      EXPECT_EQ(stateText(unseen.state), stateText(seen.state));
+      EXPECT_EQ(screenRows(unseen.result.screen), screenRows(seen.result.screen));
+      EXPECT_EQ(unseen.result.screen, seen.result.screen);
+      EXPECT_EQ(unseen.result.exited, seen.result.exited);
+      EXPECT_EQ(unseen.result.status, seen.result.status);
     }
   }
 }
