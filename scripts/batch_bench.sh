@@ -74,7 +74,7 @@ def ratio(k, to):
 print('%-34s %8s %9s %9s' % ('20,000 cycles (intervals) from a file', 'best', 'to ddiff', 'to wc -l'))
 for k, (label, _, _) in enumerate(runs):
     print('%-34s %5.2f ms %8.2fx %8.2fx' % (label, min(times[k]) * 1000, ratio(k, 0), ratio(k, 2)))
-print('goals for make\'s program: --results at most 0.8x ddiff and 2.5x wc -l; the screen within 2x ddiff')
+print('goals for make\'s program: --results at most 0.8x ddiff and 3x wc -l; the screen within 2x ddiff')
 PYTHON
 # Instructions, counted by callgrind: the same runs, one each.
 if command -v valgrind >/dev/null 2>&1; then
