@@ -41,9 +41,7 @@ LEGWISE_ALWAYS_INLINE inline float askMinute(Console& con, int row, FormField na
 }
 
 // The letter an a/p answer of one byte keeps ("a" for "a" and "A", "p" for
-// "p" and "P"), 0 where it is none of them: found in a table, since a
-// branch on which of them it is, one after another, is mistaken half the
-// time (a and p come in any order).
+// "p" and "P"), 0 where it is none of them.
 inline constexpr auto kMeridiemLetter = [] {
   std::array<char, 256> letters{};
   letters['a'] = letters['A'] = 'a';
