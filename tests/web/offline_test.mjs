@@ -5,7 +5,9 @@
 // tab draws the form, computes a typed flight and replays a #keys= link
 // with the same last screen as online; a second build's files (every one of
 // them changed, the worker written again by the build's own script) reach
-// a new tab within three visits, and the first build's kept files go;
+// a new tab within three visits, while a tab of the first stays open, and
+// the first build's kept files go (but not while the server holds part of
+// each build);
 // opened from the folder (file://) the page has no worker and logs no
 // error. No tab sees a Content-Security-Policy violation. With --bench,
 // the first screen of a visit online (nothing kept) and of one offline.
@@ -225,7 +227,8 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   const first = await open(context, server.url + 'index.html');
   await settled(first, server, 0);
   const before = await marks(first);
-  await first.close();
+  // The first tab stays open throughout, as an installed app's window may:
+  // the new build must not wait for it to close.
   // Every file of the page changed as a rebuild changes it, and the worker
   // written again as the build writes it.
   for (const name of names) {
@@ -248,6 +251,20 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
                                       `-DOUT=${join(folder, 'worker.js')}`,
                                       '-P', join(source, 'cmake/web_worker.cmake')]);
   check(written.status === 0, 'the second build\'s worker written ' + written.stderr);
+  // Half copied to the server (its index.html still the first build's),
+  // the second build is not kept: a new tab opens the first whole.
+  const second = readFileSync(join(folder, 'index.html'));
+  copyFileSync(join(pageDir, 'index.html'), join(folder, 'index.html'));
+  const since = server.asked.length;
+  const half = await open(context, server.url + 'index.html');
+  await settled(half, server, since);
+  await half.close();
+  const mixed = await open(context, server.url + 'index.html');
+  const whole = await marks(mixed);
+  await mixed.close();
+  check(!whole[0] && !whole[1] && whole[2] === '',
+        `a half-copied second build is not kept: the first opens whole (${whole})`);
+  writeFileSync(join(folder, 'index.html'), second);
   let visits = 0;
   let after = before;
   while (visits < 3) {
@@ -266,7 +283,8 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
         'the first visit opens the first build');
   check(after[0] && after[1] && after[2] === scripts,
         `the second build's index.html, page.css and ${scripts} reach a new tab at visit ` +
-        `${visits} (${after})`);
+        `${visits}, the first build's tab still open (${after})`);
+  await first.close();
   const p = await open(context, server.url + 'index.html' + link);
   const [, status] = await lastScreen(p);
   const kept = await p.evaluate(() => caches.keys());
