@@ -110,10 +110,12 @@ async function open(context, url) {
       console.error('policy violation: ' + e.violatedDirective + ' ' + e.blockedURI);
     });
   });
-  p.on('console', (m) => { if (m.text().startsWith('policy violation')) violations.push(m.text()); });
+  p.on('console', (m) => {
+    if (m.text().startsWith('policy violation')) violations.push(m.text());
+  });
   await p.goto(url);
-  await p.waitForFunction(() => document.getElementById('screen').textContent.includes('numbers ok'),
-                          {timeout: 10000});
+  await p.waitForFunction(
+      () => document.getElementById('screen').textContent.includes('numbers ok'), {timeout: 10000});
   return p;
 }
 const screenText = (p) => p.$eval('#screen', (e) => e.textContent);
@@ -158,7 +160,8 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
         'Chrome finds nothing that keeps the page from being installed (' +
         installabilityErrors.map((e) => e.errorId).join(', ') + ')');
   const told = await cdp.send('Page.getAppManifest');
-  check(told.errors.length === 0, `the manifest reads without error (${JSON.stringify(told.errors)})`);
+  check(told.errors.length === 0,
+        `the manifest reads without error (${JSON.stringify(told.errors)})`);
   const manifest = JSON.parse(told.data);
   await cdp.detach();
   const sizes = manifest.icons.map((i) => i.sizes);
@@ -199,18 +202,30 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
                         'ends on the same screen');
   await r.close();
   if (bench) {
+    // Offline with the worker running (a visit soon after another), and
+    // with it stopped first, as after the browser was closed.
     const firstOffline = [];
-    for (let i = 0; i < 10; i++) {
+    const firstCold = [];
+    const blank = await context.newPage();
+    const workers = await blank.createCDPSession();
+    await workers.send('ServiceWorker.enable');
+    for (let i = 0; i < 20; i++) {
+      if (i % 2) await workers.send('ServiceWorker.stopAllWorkers');
       const s = await open(context, server.url + 'index.html');
-      firstOffline.push(await s.evaluate(() => window.lwFirstFrameMs));
+      (i % 2 ? firstCold : firstOffline).push(await s.evaluate(() => window.lwFirstFrameMs));
       await s.close();
     }
-    const kept = names.map((n) => statSync(join(pageDir, n)).size).reduce((a, b) => a + b, 0);
-    console.log(`first screen, online, nothing kept: ${median(firstOnline).toFixed(0)} ms median ` +
-                'of 10');
-    console.log(`first screen, offline, kept files:  ${median(firstOffline).toFixed(0)} ms median ` +
-                `of 10 (${(kept / 1024).toFixed(0)} KiB kept in ${names.length} files, and the ` +
-                `worker ${(statSync(join(pageDir, 'worker.js')).size / 1024).toFixed(1)} KiB)`);
+    await workers.detach();
+    await blank.close();
+    const kib = (n) => statSync(join(pageDir, n)).size / 1024;
+    const kept = names.map(kib).reduce((a, b) => a + b, 0);
+    const line = (what, ms) => console.log(`first screen, ${what} ${median(ms).toFixed(0)} ms ` +
+                                           'median of 10');
+    line('online, nothing kept: ', firstOnline);
+    line('offline, worker running:', firstOffline);
+    line('offline, worker stopped:', firstCold);
+    console.log(`kept for offline: ${kept.toFixed(0)} KiB in ${names.length} files, the worker ` +
+                `${kib('worker.js').toFixed(1)} KiB`);
   }
 }
 
@@ -234,8 +249,8 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   for (const name of names) {
     const file = join(folder, name);
     if (name.endsWith('.html')) {
-      writeFileSync(file, readFileSync(file, 'utf8').replace('</head>',
-                                                             '<meta name="lw-build" content="2">\n</head>'));
+      const html = readFileSync(file, 'utf8');
+      writeFileSync(file, html.replace('</head>', '<meta name="lw-build" content="2">\n</head>'));
     } else if (name.endsWith('.css')) {
       appendFileSync(file, '\nbody { --lw-build: 2; }\n');
     } else if (name.endsWith('.js')) {
@@ -246,10 +261,10 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
       writeFileSync(file, readFileSync(file, 'utf8').replace('"LegWise 2"', '"LegWise 2 "'));
     }
   }
-  const written = spawnSync(process.env.CMAKE || 'cmake', [`-DDIR=${folder}`, `-DFILES=${names.join(',')}`,
-                                      `-DSOURCE=${join(source, 'src/web/page/worker.js.in')}`,
-                                      `-DOUT=${join(folder, 'worker.js')}`,
-                                      '-P', join(source, 'cmake/web_worker.cmake')]);
+  const written = spawnSync(process.env.CMAKE || 'cmake', [
+    `-DDIR=${folder}`, `-DFILES=${names.join(',')}`,
+    `-DSOURCE=${join(source, 'src/web/page/worker.js.in')}`, `-DOUT=${join(folder, 'worker.js')}`,
+    '-P', join(source, 'cmake/web_worker.cmake')]);
   check(written.status === 0, 'the second build\'s worker written ' + written.stderr);
   // Half copied to the server (its index.html still the first build's),
   // the second build is not kept: a new tab opens the first whole.
