@@ -152,7 +152,9 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 {
   const server = await serve(copyPage());
   const context = browser.defaultBrowserContext();
-  const p = await open(context, server.url + 'index.html');
+  // The first visit, from the network: the link's last screen online.
+  const p = await open(context, server.url + 'index.html' + link);
+  const [want, wantStatus] = await lastScreen(p);
   await settled(p, server, 0);
   const cdp = await p.createCDPSession();
   const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
@@ -170,9 +172,6 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
         `a standalone app with icons of ${sizes.join(', ')}`);
   const unlisted = server.asked.filter((n) => n !== 'worker.js' && !names.includes(n));
   check(unlisted.length === 0, `the worker keeps every file the page asked for (${unlisted})`);
-  const online = await open(context, server.url + 'index.html?online' + link);
-  const [want, wantStatus] = await lastScreen(online);
-  await online.close();
   await p.close();
 
   const firstOnline = [];
