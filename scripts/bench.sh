@@ -14,6 +14,7 @@ scripts/batch_bench.sh
 echo "== web page (headless Chromium)"
 node tests/web/web_test.mjs build-web build/legwise2 --bench | grep -vE '^ok '
 node tests/web/a11y_test.mjs build-web --bench | grep -E '^(1,000|long link)'
+node tests/web/offline_test.mjs build-web --bench | grep -E '^(first screen|kept)'
 echo "== Windows (mingw-w64, under Wine)"
 scripts/windows_bench.sh
 echo "== pieces (Google Benchmark)"

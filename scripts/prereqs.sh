@@ -18,7 +18,7 @@ case "${1:-build}" in
   fuzz) packages="$build clang libclang-rt-14-dev" ;;
   lint) packages="$build clang-tidy clang-format clang libc++-dev libc++abi-dev" ;;
   package) packages="$build dpkg-dev lintian" ;;
-  web) packages="cmake ninja-build make emscripten" ;;
+  web) packages="cmake ninja-build make python3 emscripten" ;;
   windows) packages="cmake ninja-build make g++-mingw-w64-x86-64-posix googletest wine wine64" ;;
   *) echo "prereqs.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
