@@ -1,28 +1,60 @@
 // Command-line options. Long options may be shortened to any unambiguous
 // prefix, and short ones grouped (-hV), as getopt_long allows; the messages
 // are the program's own, named "legwise2" whatever the path it was run by.
+// getopt itself is given the options alone, so that it never takes a
+// negative zone for a group of short options.
 #include "options.hpp"
 
 #include <getopt.h>
+
+#include <string_view>
 
 namespace legwise {
 
 namespace {
 constexpr int kResults = 256;
 constexpr int kPlain = 257;
+
+// A sign and digits (blanks after them, as the form trims them): a zone
+// west of Greenwich given as an operand.
+bool isNegativeNumber(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  std::size_t i = 1;
+  while (i < arg.size() && arg[i] >= '0' && arg[i] <= '9') ++i;
+  if (i == 1) return false;
+  while (i < arg.size() && (arg[i] == ' ' || arg[i] == '\t')) ++i;
+  return i == arg.size();
+}
+
 }  // namespace
 
-Options parseOptions(int argc, char** argv) {
+Options parseOptions(int argc, char** argv, CharsetGetter charset) {
   static const struct option kLong[] = {{"help", no_argument, nullptr, 'h'},
                                         {"version", no_argument, nullptr, 'V'},
                                         {"results", no_argument, nullptr, kResults},
                                         {"plain", no_argument, nullptr, kPlain},
                                         {nullptr, 0, nullptr, 0}};
   Options options;
+  // The options apart from the operands, in their order, as getopt's
+  // permuting would have them; "--" ends the options, and is dropped.
+  std::vector<char*> given{argv[0]};
+  bool operandsOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!operandsOnly && arg == "--") {
+      operandsOnly = true;
+    } else if (!operandsOnly && arg.size() > 1 && arg[0] == '-' && !isNegativeNumber(arg)) {
+      given.push_back(argv[i]);
+    } else {
+      options.operands.emplace_back(arg);
+    }
+  }
+  given.push_back(nullptr);
+  const int count = static_cast<int>(given.size()) - 1;
   opterr = 0;
   optind = 1;
   for (;;) {
-    const int c = getopt_long(argc, argv, "+hV", kLong, nullptr);
+    const int c = getopt_long(count, given.data(), "+hV", kLong, nullptr);
     if (c == -1) break;
     switch (c) {
       case 'h':
@@ -38,15 +70,16 @@ Options parseOptions(int argc, char** argv) {
         options.plain = true;
         break;
       default: {
-        const std::string given = argv[optind - 1];
+        const std::string_view arg = given[optind - 1];
         options.action = Options::Action::Usage;
-        if (given.rfind("--", 0) != 0) {
-          options.error = "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
-        } else if (optopt != 0 && given.find('=') != std::string::npos) {
+        if (arg.rfind("--", 0) != 0) {
           options.error =
-              "option '" + given.substr(0, given.find('=')) + "' doesn't allow an argument";
+              "invalid option -- " + quoted(std::string(1, static_cast<char>(optopt)), charset);
+        } else if (optopt != 0 && arg.find('=') != std::string_view::npos) {
+          options.error = "option " + quoted(arg.substr(0, arg.find('=')), charset) +
+                          " doesn't allow an argument";
         } else {
-          options.error = "unrecognized option '" + given + "'";
+          options.error = "unrecognized option " + quoted(arg, charset);
         }
         return options;
       }
@@ -55,9 +88,7 @@ Options parseOptions(int argc, char** argv) {
   if (options.plain && options.results) {
     options.action = Options::Action::Usage;
     options.error = "--plain and --results cannot be used together";
-    return options;
   }
-  options.operands.assign(argv + optind, argv + argc);
   return options;
 }
 
