@@ -94,7 +94,7 @@ Options parseOptions(int argc, char** argv, CharsetGetter charset) {
 
 std::string helpText() {
   return R"(Usage: legwise2 [OPTION]...
-  or:  legwise2 [--results] START_TIME START_ZONE DAY END_TIME END_ZONE
+  or:  legwise2 [OPTION]... START_TIME START_ZONE DAY END_TIME END_ZONE
 How long an interval lasts between two local clock times in different time
 zones, the end optionally on a later day: the length of a flight. Answer
 each prompt of the 80x25 form (hour, minute, a or p, zone; the ending day;
@@ -103,9 +103,11 @@ the end time) and press Enter.
 Given the answers as arguments, the form takes them in its order and the
 duration is printed in its words:
   legwise2 10:30p EST 2 6:15a PST     prints: 10 hours  45  minutes
-A time is H:MM with a or p (am, pm, A, P too); a zone and the day (1 is
-the starting day) are what the form takes. An answer that the form refuses
-is a usage error.
+A time is H:MM with a or p (am, pm, A, P too), an hour with a or p (10p),
+or H:MM on the 24-hour clock (22:30); DAY is a whole number from 1 (the
+starting day) to 365; blanks around an argument are trimmed. An answer
+that the form refuses is a usage error; an end that is not later than the
+start is told on stderr (with --results its line is still written).
 
 Options:
       --results    write one tab-separated line per result to stdout
@@ -116,19 +118,25 @@ Options:
                    dumb); not with --results
   -h, --help       show this help and exit
   -V, --version    show the version and exit
+Options may come after the operands, and long options may be shortened to
+any unique prefix (--res); "--" ends the options.
 
 Keys: Left, Right, Home, End, Backspace, Del, Ins (insert mode), Esc (erase
 the answer), Enter (take it), Ctrl+C (break).
 Zones: ADT AST EDT EST CDT CST MDT MST PDT PST HST, in capitals or small
-letters, or a signed number of hours.
+letters, or a signed number of hours from -12 to +12 (-3 is an operand,
+not an option). The number is the hours added to the local time to reach
+Greenwich time: +5 is five hours behind Greenwich (EST, UTC-5), the
+opposite of ISO 8601's -05:00; at UTC+5 type -5.
 Keys may come from a file or pipe, one answer a line.
 
 With --results and keys from a file or pipe, each refused answer is told
-on stderr with its line number.
+on stderr with its line number; --plain says why an answer is asked again.
 
 Exit status: 0 after the answer N and after a break; 1 when the input ends
 while an answer is read, when --results read a refused answer from a file,
-or when the output cannot be written; 2 for a wrong command line.
+when the end given as arguments is not later than the start, or when the
+output cannot be written; 2 for a wrong command line.
 )";
 }
 

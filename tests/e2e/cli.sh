@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The command line: each option, a bad option, an operand (stdout, stderr,
-# status); and the results stream against expected files (flights, the two
-# notices, a refused zone, answers asked again, later days, input that ends
-# early).
+# status), a table of one flight's arguments as a shell user writes them,
+# nothing raw on stderr; the results stream against expected files
+# (flights, the two notices, a refused zone, answers asked again, later
+# days, input that ends early); --plain's reasons; the bash completion;
+# the README's screen, and what the README, --help and the man page say
+# alike; the web preset's configuration.
 #   usage: cli.sh PROGRAM VERSION
 set -u
 prog=$1
@@ -323,6 +326,60 @@ for mode in "" --results --plain; do
     done
   done
 done
+
+# The bash completion, as bash calls it: the line up to the cursor, and
+# what it offers (sorted); a time is one word whatever COMP_WORDBREAKS has.
+completion="$here/../../packaging/bash-completion/legwise2"
+while IFS='|' read -r line want; do
+  got=$(bash -c '. "$1"; COMP_LINE=$2; COMP_POINT=${#2}; COMP_WORDS=(); COMP_CWORD=0
+                 _legwise2; printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completion" "$line")
+  want=$(printf '%s\n' $want | sort | tr '\n' ' ')
+  [ "$got" = "$want" ] || fail "completion of [$line]: '$got', wanted '$want'"
+done <<'TABLE'
+legwise2 --r|--results
+legwise2 --|--results --plain --help --version
+legwise2 10:30p E|EDT EST
+legwise2 10:30p e|edt est
+legwise2 10:30p +1|+1 +10 +11 +12
+legwise2 10:30p -1|-1 -10 -11 -12
+legwise2 --results 10:30p H|HST
+legwise2 10:30p EST 2 6:15a P|PDT PST
+legwise2 10:30p -3 2 6:15a --plain p|pdt pst
+legwise2 10:30p EST -|--results --plain --help --version
+legwise2 -- 10:30p -1|-1 -10 -11 -12
+legwise2 -- 10:30p EST --|
+legwise2 10:30p EST 2 6:15a PST |
+legwise2 10:30p EST 2 |
+TABLE
+[ "$(bash -c '. "$1"; complete -p legwise2' _ "$completion")" = "complete -F _legwise2 legwise2" ] ||
+  fail "the completion is not bound to legwise2"
+
+# The README's screen as text is the program's last screen, all 25 rows.
+readme="$here/../../README.md"
+sed -n '/^`legwise2 < keys > screen.txt` writes/,/^## /p' "$readme" | sed '1,/^```$/d' | sed '/^```$/,$d' > "$work/readme-screen"
+diff "$here/road.txt" "$work/readme-screen" > /dev/null || fail "the README's screen is not the last screen"
+# The README, --help and the man page say the same of what a user must
+# know to write a command line: which way a signed zone points, the time
+# forms, the days, that options may follow and be shortened.
+"$prog" --help > "$work/help"
+LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$here/../../docs/legwise2.1" 2> /dev/null | sed 's/‐//g' > "$work/man"
+tr -s ' \n' ' ' < "$readme" > "$work/readme"
+tr -s ' \n' ' ' < "$work/help" > "$work/help1"
+tr -s ' \n' ' ' < "$work/man" > "$work/man1"
+for phrase in "five hours behind Greenwich" "-05:00" "at UTC+5" "22:30" "10p" "365" \
+              "may be shortened to any unique prefix" "after the operands" "not later than the start"; do
+  for doc in readme help1 man1; do
+    grep -qF -- "$phrase" "$work/$doc" || fail "$doc does not say '$phrase'"
+  done
+done
+
+# The web preset configures with no warning: no variable it sets goes
+# unused (where emscripten is there to configure it).
+if [ -e /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake ]; then
+  (cd "$here/../.." && NODE_PATH=/usr/share/nodejs cmake --preset web -B "$work/web" > "$work/web.log" 2>&1) ||
+    fail "the web preset does not configure: $(cat "$work/web.log")"
+  grep -qi "warning" "$work/web.log" && fail "the web preset warns: $(grep -i -A3 warning "$work/web.log")"
+fi
 
 # Without options, the program is as it always was.
 printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$prog" | diff - "$here/road.txt" > /dev/null ||
