@@ -333,6 +333,7 @@ completion="$here/../../packaging/bash-completion/legwise2"
 while IFS='|' read -r line want; do
   got=$(bash -c '. "$1"; COMP_LINE=$2; COMP_POINT=${#2}; COMP_WORDS=(); COMP_CWORD=0
                  _legwise2; printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completion" "$line")
+  # shellcheck disable=SC2086
   want=$(printf '%s\n' $want | sort | tr '\n' ' ')
   [ "$got" = "$want" ] || fail "completion of [$line]: '$got', wanted '$want'"
 done <<'TABLE'
