@@ -47,7 +47,8 @@ if(BUILD_TESTING)
         set(sources tests/screen/screen_test.cpp)
       elseif(suite STREQUAL console)
         set(sources tests/console/number_format_test.cpp tests/console/items_test.cpp
-                    tests/console/line_input_test.cpp tests/console/key_file_test.cpp)
+                    tests/console/line_input_test.cpp tests/console/key_file_test.cpp
+                    tests/console/quoting_test.cpp)
       elseif(suite STREQUAL calculator)
         file(GLOB sources tests/calculator/*/*_test.cpp)
       elseif(suite STREQUAL plain)

@@ -51,6 +51,14 @@ void ScreenHost::showFor(const Screen& frame, int ms) {
   device_->waitFor(ms);
 }
 
+// The wait takes no key: what is typed meanwhile stays with the device
+// for the reads that follow.
+void ScreenHost::holdFrame(const Screen& frame, int ms) {
+  if (!keysFromDevice_ || !device_->draws()) return;
+  draw(frame);
+  if (!noticeShown_) device_->waitFor(ms);
+}
+
 void ScreenHost::draw(const Screen& frame) {
   if (!device_->draws()) return;
   const bool bell = std::exchange(bellPending_, false);

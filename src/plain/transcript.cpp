@@ -255,6 +255,14 @@ std::string PlainTranscript::changes(const Screen& frame, bool ask) {
     if (question && text == field_.label) continue;
     if (!text.empty()) out += text + "\n";
   }
+  for (const char c : notes_) {
+    if (c == '\n') {
+      out += c;
+    } else {
+      appendGlyph(out, static_cast<std::uint8_t>(c), charset_);
+    }
+  }
+  notes_.clear();
   if (question) {
     out += PlainTranscript::question(field_);
     asking_ = false;

@@ -33,7 +33,7 @@ int usage(const std::string& error) {
 
 int main(int argc, char** argv) {
   legwise::prepareStandardStreams();
-  const legwise::Options options = legwise::parseOptions(argc, argv);
+  const legwise::Options options = legwise::parseOptions(argc, argv, legwise::stderrCharset);
   switch (options.action) {
     case legwise::Options::Action::Help:
       return print(legwise::helpText());
@@ -45,11 +45,17 @@ int main(int argc, char** argv) {
       break;
   }
   if (!options.operands.empty()) {
-    const legwise::FlightRun flight = legwise::runFlight(options.operands, options.results);
+    const legwise::FlightRun flight =
+        legwise::runFlight(options.operands, options.results, legwise::stderrCharset);
     if (!flight.error.empty()) return usage(flight.error);
-    return flight.status != 0 ? flight.status : print(flight.output);
+    if (flight.failed.empty()) return flight.status != 0 ? flight.status : print(flight.output);
+    // No duration: the results line, where asked for, and then why.
+    const int written = print(flight.output);
+    std::fprintf(stderr, "legwise2: %s\n", flight.failed.c_str());
+    return written != 0 ? written : flight.status;
   }
   const auto host = legwise::hostForThisProcess(options.plain, options.results);
-  return legwise::runOnForStatus(*host, options.results ? legwise::calculatorProgramWithResults()
-                                                        : legwise::calculatorProgram());
+  return legwise::runOnForStatus(
+      *host, options.results ? legwise::calculatorProgramWithResults(legwise::stderrCharset)
+                             : legwise::calculatorProgram());
 }

@@ -1,12 +1,16 @@
 // The command line, by GNU conventions: -h/--help, -V/--version, --results,
-// --plain (not both of these), "--" before operands. The operands, where
-// there are any, are one flight's answers (flight_arguments.hpp), judged
-// by the form itself. Parsing writes nothing; the caller prints what it
-// hands back.
+// --plain (not both of these), anywhere among the operands, as GNU's
+// getopt permutes them, and "--" before operands that follow. An argument
+// that is a sign and digits (-3, -0) is an operand, a zone west of
+// Greenwich, never an option. The operands, where there are any, are one
+// flight's answers (flight_arguments.hpp). Parsing writes nothing; the
+// caller prints what it hands back, the arguments in it quoted for stderr.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "legwise/console/quoting.hpp"
 
 namespace legwise {
 
@@ -18,7 +22,7 @@ struct Options {
   std::vector<std::string> operands;  // for Run: the answers given as arguments
 };
 
-Options parseOptions(int argc, char** argv);
+Options parseOptions(int argc, char** argv, CharsetGetter charset);
 
 // The --help text and the --version text, as GNU programs write them.
 std::string helpText();

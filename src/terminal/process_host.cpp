@@ -40,6 +40,10 @@ Wiring processWiring(bool plainAsked, bool results) {
                     dumbTerminal(), plainAsked, results);
 }
 
+Charset stderrCharset() {
+  return sys::localeCharset();
+}
+
 // POSIX streams are bytes already.
 void prepareStandardStreams() {}
 

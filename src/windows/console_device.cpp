@@ -358,6 +358,12 @@ int ConsoleDevice::giveBack(bool /*keysFromFile*/) {
 }
 }  // namespace
 
+// Whatever code page the console shows, only ASCII is sure to be shown as
+// itself.
+Charset stderrCharset() {
+  return Charset::Ascii;
+}
+
 void prepareStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);

@@ -84,7 +84,8 @@ case "$scenario" in
     ;;
   ignored-int)
     # A SIGINT that the caller ignores (nohup, a script's background job)
-    # stays ignored: with keys typed, and with keys from a pipe that waits.
+    # stays ignored: with keys typed, and with keys from a pipe that waits;
+    # the Ctrl+C key breaks all the same.
     start "trap '' INT; $prog"
     waitFor "usable zone entries"
     keys 10
@@ -101,6 +102,41 @@ case "$scenario" in
     kill -INT "$(pidOfProgram)"
     waitExit; status 0; sameModes
     capture; grep -qF "10 hours  45  minutes" "$work/pane" || fail "the piped run did not reach its end"
+    # The key breaks all the same: Ctrl+C is a key the program reads.
+    rm -f "$work/after" "$work/status"
+    newServer
+    start "trap '' INT; $prog"
+    waitFor "usable zone entries"
+    keys C-c
+    waitFor "Hit any key to return to system"
+    sleep 0.5
+    keys x
+    waitExit; status 0; sameModes
+    ;;
+  bad-input)
+    # A refused zone typed on the terminal: "Bad Input" stands a moment
+    # where the zone was answered, and a key typed meanwhile goes to the
+    # fresh form's start hour.
+    start "$prog"
+    waitFor "usable zone entries"
+    keys 10 Enter 30 Enter p Enter
+    waitFor "zone"
+    tm send-keys -t t XYZ Enter 7
+    waitFor "Bad Input"
+    sed -n 6p "$work/pane" | grep -q "^Bad Input" || fail "Bad Input not on row 6"
+    for _ in $(seq 1 40); do
+      capture
+      grep -qF "Bad Input" "$work/pane" || break
+      sleep 0.05
+    done
+    grep -qF "Bad Input" "$work/pane" && fail "Bad Input stays"
+    waitFor "Hour"
+    [ "$(sed -n 5p "$work/pane" | sed 's/ *$//')" = " 7" ] || fail "the key typed meanwhile is lost"
+    keys C-c
+    waitFor "Hit any key to return to system"
+    sleep 0.5
+    keys x
+    waitExit; status 0; sameModes
     ;;
   long-se)
     # A terminfo entry with a 300-byte cursor reset: the terminal is still

@@ -14,7 +14,8 @@ deb=$(ls "$work"/pkg/*.deb) || fail "no .deb"
 dpkg-deb --info "$deb" | grep -q "Package: legwise2" || fail "package name"
 dpkg-deb -x "$deb" "$work/root" || fail "unpack"
 for f in usr/bin/legwise2 usr/share/man/man1/legwise2.1.gz usr/share/doc/legwise2/README.md \
-         usr/share/doc/legwise2/copyright usr/share/doc/legwise2/changelog.gz; do
+         usr/share/doc/legwise2/copyright usr/share/doc/legwise2/changelog.gz \
+         usr/share/bash-completion/completions/legwise2; do
   [ -e "$work/root/$f" ] || fail "missing $f"
 done
 printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | "$work/root/usr/bin/legwise2" > "$work/out" || fail "installed program failed"
@@ -22,6 +23,11 @@ diff "$work/out" "$here/road.txt" || fail "installed program's screen differs"
 
 DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/lw > /dev/null || fail "cmake --install"
 [ -x "$work/dest/opt/lw/bin/legwise2" ] || fail "DESTDIR and prefix not honoured"
+[ -f "$work/dest/opt/lw/share/bash-completion/completions/legwise2" ] || fail "no bash completion installed"
+# The completion is read, not run: no #! and not executable, as lintian asks.
+completion="$work/root/usr/share/bash-completion/completions/legwise2"
+head -c 2 "$completion" | grep -q '#!' && fail "the completion has a #! line"
+[ "$(stat -c %a "$completion")" = 644 ] || fail "the completion's mode is $(stat -c %a "$completion")"
 # install-strip's program has no symbols; uninstall leaves nothing of ours,
 # and nothing that was there before.
 DESTDIR="$work/strip" cmake --install "$build" --prefix /opt/lw --strip > /dev/null || fail "--strip"

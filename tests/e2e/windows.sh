@@ -39,7 +39,8 @@ for keys in "$work"/*.keys "$here"/results/*.keys "$here"/plain/*.keys; do
     cmp -s "$work/unix.out" "$work/win.out" || { fail "$name: stdout differs"; diff "$work/unix.out" "$work/win.out" | head -5; }
   done
 done
-for args in --help --version --bogus "-x" "extra"; do
+for args in --help --version --bogus "-x" "extra" "22:30 EST 2 06:15 PST" "10p -3 2 6a PST --results" \
+            "10:30p EST 1 6:15a PST" "10:30p EST 2.5 6:15a PST" "10:30p XYZ 2 6:15a PST"; do
   # shellcheck disable=SC2086
   "$unix" $args < /dev/null > "$work/unix.out" 2> "$work/unix.err"; ust=$?
   # shellcheck disable=SC2086

@@ -207,6 +207,41 @@ TEST(ScreenHost, BreakShowsTheFrameThenPausesThenTakesAKey) {
   EXPECT_FALSE(log.frames.back().cursorVisible());  // the last frame keeps no cursor
 }
 
+// A refused zone typed on the device: the frame with "Bad Input" drawn and
+// held half a second, and a key typed meanwhile taken by the fresh form;
+// with the keys from a file the form starts afresh with no wait.
+TEST(ScreenHost, ARefusedZoneIsHeldAMomentWhereItIsTyped) {
+  std::vector<Key> keys;
+  for (const char c : std::string("10\n30\np\nXYZ\n7")) {
+    keys.push_back(c == '\n' ? Key{KeyKind::Enter, 0}
+                             : Key::character(static_cast<std::uint8_t>(c)));
+  }
+  keys.push_back(Key{KeyKind::Break, 0});
+  keys.push_back(Key::character('x'));
+  DeviceLog log;
+  ScreenHost host(std::make_unique<DeviceDouble>(log, keys), kOnDevice, false);
+  runOn(host, calculatorProgram());
+  const auto hold = std::find(log.calls.begin(), log.calls.end(), "wait 500");
+  ASSERT_NE(hold, log.calls.end());
+  ASSERT_NE(hold, log.calls.begin());
+  EXPECT_EQ(*(hold - 1), "frame");
+  const auto held = static_cast<std::size_t>(std::count(log.calls.begin(), hold, "frame"));
+  ASSERT_GE(held, 1U);
+  const Screen& shown = log.frames[held - 1];
+  EXPECT_EQ(shown.text(6).substr(0, 9), "Bad Input");
+  // The fresh form, the 7 typed as its start hour.
+  const Screen& after = log.frames[held];
+  EXPECT_EQ(after.text(6).substr(0, 4), "Hour");
+  EXPECT_EQ(log.frames.back().text(5).substr(0, 2), " 7");
+
+  DeviceLog fromFile;
+  ScreenHost fileHost(
+      std::make_unique<DeviceDouble>(fromFile, std::vector<Key>{}, "10\n30\np\nXYZ\n"),
+      kKeysFromFile, false);
+  runOn(fileHost, calculatorProgram());
+  EXPECT_EQ(count(fromFile, "wait 500"), 0U);
+}
+
 TEST(ScreenHost, KeysFromAFileTheLastScreenAndTheTextStream) {
   DeviceLog log;
   ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{},

@@ -138,6 +138,24 @@ TEST(PlainTranscript, TheCasesThatShapeIt) {
   t.reading(kHour, s);
   s.putText(" ");
   EXPECT_EQ(t.next(s), "Start time, Hour? ");
+  // Asked again with the program's words for why, a line of their own just
+  // before the question; said once, and in the output's set (code page
+  // 437's 0x82 is an e with an acute accent, a stand-in in plain ASCII).
+  PlainTranscript utf8(Charset::Utf8);
+  utf8.reading(kHour, s);
+  utf8.next(s);
+  for (PlainTranscript* said : {&t, &utf8}) {
+    said->note("hour '1\x82' refused: greater than 12; asked again");
+    said->reading(kHour, s);
+  }
+  EXPECT_EQ(utf8.next(s),
+            "hour '1\xc3\xa9' refused: greater than 12; asked again\nStart time, Hour? ");
+  const std::string ascii = t.next(s);
+  EXPECT_EQ(ascii.substr(ascii.find(" refused")),
+            " refused: greater than 12; asked again\nStart time, Hour? ");
+  EXPECT_EQ(ascii.find('\x82'), std::string::npos);
+  t.reading(kHour, s);
+  EXPECT_EQ(t.next(s), "Start time, Hour? ");
   // Numbers said with the labels that head them, the labels not again.
   s.moveCursor(6, 24);
   s.putText("24h  min");

@@ -4,11 +4,14 @@
 // (the web page) links none of it.
 #pragma once
 
+#include "legwise/console/quoting.hpp"
 #include "legwise/console/run.hpp"
 
 namespace legwise {
 
 Program calculatorProgram();
-Program calculatorProgramWithResults();
+// The refused answers told on stderr are quoted in the set that
+// `stderrCharset` gives (legwise/console/quoting.hpp; none: plain ASCII).
+Program calculatorProgramWithResults(CharsetGetter stderrCharset = nullptr);
 
 }  // namespace legwise

@@ -136,6 +136,19 @@ class Console {
     }
   }
 
+  // Whether the host says what the form asks and shows.
+  bool transcribed() const { return transcribed_; }
+  // Words about the answer just refused for whoever listens (ConsoleHost::note).
+  void note(std::string_view words) {
+    if (transcribed_) keys_.note(words);
+  }
+  // The screen as it stands, held a moment where someone sees it and types
+  // (ConsoleHost::holdFrame); nothing while a stretch runs unseen, whose
+  // keys come from a file.
+  void holdFrame(int ms) {
+    if (!unseen_) keys_.holdFrame(screen_, ms);
+  }
+
   void setTextMode();
   void setColours(int foreground, int background, int border);
   void keyLabelsOff();

@@ -50,6 +50,11 @@ class ConsoleHost {
     (void)line;
     (void)cursor;
   }
+  // Words of the program's own about the answer just refused, which the
+  // screen does not show (why it is asked again), in the console's
+  // character set: said before the next question (told only to a host
+  // that transcribes).
+  virtual void note(std::string_view words) { (void)words; }
   // The screen is about to be cleared: what it shows now, which no wait
   // showed (a refusal the form takes away at once), is the host's last
   // chance to say.
@@ -64,6 +69,14 @@ class ConsoleHost {
   // Shows the frame and lets `ms` milliseconds pass with no key taken (the
   // moment after "Hit any key to return to system").
   virtual void showFor(const Screen& frame, int ms) {
+    (void)frame;
+    (void)ms;
+  }
+  // Shows the frame and holds it for `ms` milliseconds where someone types
+  // the keys and sees it, keys typed meanwhile kept for the reads to come
+  // (the moment "Bad Input" stands before the form starts afresh);
+  // elsewhere nothing.
+  virtual void holdFrame(const Screen& frame, int ms) {
     (void)frame;
     (void)ms;
   }

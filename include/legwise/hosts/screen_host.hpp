@@ -37,6 +37,8 @@ class ScreenHost final : public RunHost, private DeviceOwner, private KeyBlockSo
   bool redirected() const override { return !(outIsDevice_ && keysFromDevice_) || noticeShown_; }
   bool keysFromFile() const override { return !keysFromDevice_; }
   void showFor(const Screen& frame, int ms) override;
+  // Only where the keys are the device's own and the form is what it shows.
+  void holdFrame(const Screen& frame, int ms) override;
   // Keys from a file may be taken in runs; from the device, one at a time.
   std::string_view typedAhead(std::size_t most) override {
     return keysFromDevice_ ? std::string_view() : keyFile_.typedAhead(most);

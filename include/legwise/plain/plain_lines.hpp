@@ -30,6 +30,7 @@ class PlainLines : public RunHost {
   void reading(const Field& field, const Screen& screen) override {
     transcript_.reading(field, screen);
   }
+  void note(std::string_view words) override { transcript_.note(words); }
   void clearing(const Screen& screen) override { send(transcript_.clearing(screen)); }
   // No "Hit any key to return to system": a break ends at once.
   bool redirected() const override { return true; }

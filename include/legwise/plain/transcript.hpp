@@ -6,6 +6,7 @@
 //   - rows of numbers said with the labels that head them ("24h 22, min
 //     30, Grx 27"), the labels not said again on their own;
 //   - every other new text as its row shows it, top to bottom;
+//   - why the last answer is asked again, where the screen does not say;
 //   - the question last, in the form's own words ("Start time, Hour? "),
 //     in place of the prompt's blank.
 // What a clear takes away before any wait showed it (the "Bad Input" of a
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "legwise/console/field.hpp"
 #include "legwise/screen/cp437.hpp"
@@ -40,6 +42,13 @@ class PlainTranscript {
   // it, is not told again.
   void entered(const Screen& screen);
 
+  // Words about the answer just refused, which the screen does not show:
+  // said, a line of their own, just before the next question.
+  void note(std::string_view words) {
+    notes_.append(words);
+    notes_ += '\n';
+  }
+
   // The question of a field in the form's words: "Start time, Hour? ".
   static std::string question(const Field& field);
 
@@ -54,6 +63,7 @@ class PlainTranscript {
   int promptColumn_ = 0;
   int echoRow_ = 1;
   int echoColumn_ = 1;
+  std::string notes_;  // in the console's character set, not said yet
 };
 
 }  // namespace legwise

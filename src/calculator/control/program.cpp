@@ -13,9 +13,12 @@ namespace {
 constexpr int kAnswersRefused = 1;  // as date -f ends where a line was invalid
 }
 
+// Whoever listens to the form hears why an answer is asked again.
 Program calculatorProgram() {
   return [](Console& console, const TextOut&) {
     CycleState state;
+    RefusalSayer sayer(console);
+    if (console.transcribed()) console.observeRefusals(&sayer);
     runProgram(console, state);
   };
 }
@@ -23,13 +26,14 @@ Program calculatorProgram() {
 // Where the keys come from a file, each refusal is told on stderr and the
 // run ends with status 1 however it ends (the answer N, a break), unless
 // it fails otherwise.
-Program calculatorProgramWithResults() {
-  return [](Console& console, const TextOut& out) {
+Program calculatorProgramWithResults(CharsetGetter stderrCharset) {
+  return [stderrCharset](Console& console, const TextOut& out) {
     CycleState state;
     ResultsWriter writer(out);
     console.logAnswers(&writer);
     RefusalTeller teller(
-        [](std::string_view message) { std::fwrite(message.data(), 1, message.size(), stderr); });
+        [](std::string_view message) { std::fwrite(message.data(), 1, message.size(), stderr); },
+        stderrCharset);
     if (console.keysFromFile()) console.observeRefusals(&teller);
     try {
       runProgram(console, state, &writer);

@@ -75,19 +75,35 @@ std::string_view refusalReason(const Field& field, Refusal why) {
   return "refused";
 }
 
+std::string refusalWords(const Field& field, std::string_view quotedAnswer, Refusal why) {
+  std::string words(refusedFieldName(field));
+  words += ' ';
+  words += quotedAnswer;
+  words += " refused: ";
+  words += refusalReason(field, why);
+  words += why == Refusal::BadInput ? "; the form starts afresh" : "; asked again";
+  return words;
+}
+
 void RefusalTeller::refused(const Field& field, std::string_view line, Refusal why,
                             std::size_t lineNumber) {
   ++count_;
   std::string message = "legwise2: line ";
   message += std::to_string(lineNumber);
   message += ": ";
-  message += refusedFieldName(field);
-  message += " '";
-  message += line;
-  message += "' refused: ";
-  message += refusalReason(field, why);
-  message += why == Refusal::BadInput ? "; the form starts afresh\n" : "; asked again\n";
+  message += refusalWords(field, quoted(line, charset_), why);
+  message += '\n';
   out_(message);
+}
+
+// The screen shows the console's refusals and "Bad Input" itself.
+void RefusalSayer::refused(const Field& field, std::string_view line, Refusal why,
+                           std::size_t /*lineNumber*/) {
+  if (why != Refusal::AskedAgain) return;
+  std::string answer = "'";
+  answer += line;
+  answer += '\'';
+  console_.note(refusalWords(field, answer, why));
 }
 
 }  // namespace legwise

@@ -89,9 +89,14 @@ int zoneSlot(std::string_view zoneText) {
 }
 
 namespace {
+// How long "Bad Input" stands, for someone at the keyboard to read it,
+// before the form starts afresh.
+constexpr int kBadInputHoldMs = 500;
+
 // Apart, so that a zone that is found costs no frame for the message.
 [[gnu::noinline, gnu::cold]] CycleStep refuseZone(Console& con) {
   con.writeText("Bad Input", ItemEnding::NewLine);
+  con.holdFrame(kBadInputHoldMs);
   return CycleStep::Restart;
 }
 }  // namespace
