@@ -12,7 +12,9 @@ exe=$(realpath "$1")
 scenario=$2
 codePages=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+# A short folder of its own, wherever the clone or TMPDIR is: cmd's prompt
+# and the command line typed after it stay within one row of the pane.
+work=$(mktemp -d /tmp/lw2w.XXXXXX)
 sock="lw2w-$scenario-$$"
 trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 # Wine under load starts a program in seconds.
@@ -20,8 +22,10 @@ WAIT_STEPS=600
 # shellcheck source=tests/e2e/pane.sh
 . "$here/pane.sh"
 wine="env WINEPREFIX=\"$WINEPREFIX\" WINEDEBUG=-all /usr/lib/wine/wine64"
-# A Unix path as Wine's drive Z: names it.
-winPath() { printf 'Z:%s' "${1//\//\\}"; }
+# The program copied into cmd's folder and run by its short name there, as
+# a user who unzipped it would: the command line is the same wherever the
+# clone is.
+cp "$exe" "$work/legwise2.exe"
 # Wine's console takes a key's bytes best one key at a time, and reads Home
 # as ESC [ H (tmux sends ESC [ 1 ~).
 keys() {
@@ -63,7 +67,7 @@ startInCmd() {
   shell "echo lines from before"
   waitLine "lines from before"
   sed 's/ *$//' "$work/pane" | sed '/^lines from before$/q' > "$work/lines.before"
-  command="$(winPath "$exe")${1:+ $1}"
+  command="legwise2.exe${1:+ $1}"
   shell "$command"
 }
 # The console given back after the program ended with status `$1`: cmd's
@@ -170,7 +174,7 @@ case "$scenario" in
     shell "echo lines from before"
     waitLine "lines from before"
     sed 's/ *$//' "$work/pane" | sed '/^lines from before$/q' > "$work/lines.before"
-    command=$(winPath "$exe")
+    command=legwise2.exe
     shell "$command"
     waitFor "usable zone entries"
     keys "${road[@]}"
@@ -202,7 +206,7 @@ case "$scenario" in
     before=$(grep -m1 '^code pages' "$work/pane")
     [ "$before" != "code pages 65001 65001" ] || fail "the console is UTF-8 already: nothing to tell"
     sed 's/ *$//' "$work/pane" | sed '/^code pages/q' > "$work/lines.before"
-    command="$(winPath "$exe") --plain"
+    command="legwise2.exe --plain"
     shell "$command"
     asked=0
     for answer in 10 30 p EST 2 6 15 a PST n; do
