@@ -181,7 +181,8 @@ BlockRead TerminalDevice::readBlock(char* buffer, std::size_t room, const Screen
                                     DeviceOwner& owner) {
   if (drawFd_ >= 0 && !sys::readyNow(STDIN_FILENO)) owner.draw(frame);
   struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd_, POLLIN, 0}};
-  if (sys::pollFor(p, 2, -1) < 0) return {BlockRead::Outcome::Ended, 0};
+  if (sys::pollFor(p, 2, -1) < 0)
+    return {BlockRead::Outcome::Failed, static_cast<std::size_t>(errno)};
   if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame, owner)) {
     return {BlockRead::Outcome::Break, 0};
   }
@@ -189,6 +190,7 @@ BlockRead TerminalDevice::readBlock(char* buffer, std::size_t room, const Screen
   const ssize_t n = sys::readSome(STDIN_FILENO, buffer, room);
   if (n > 0) return {BlockRead::Outcome::Bytes, static_cast<std::size_t>(n)};
   if (n < 0 && errno == EAGAIN) return {};
+  if (n < 0) return {BlockRead::Outcome::Failed, static_cast<std::size_t>(errno)};
   return {BlockRead::Outcome::Ended, 0};
 }
 
@@ -230,7 +232,7 @@ std::unique_ptr<RunHost> makeTerminalHost(const Wiring& wiring, bool results) {
 }
 
 std::unique_ptr<RunHost> makeHost(const Wiring& wiring, bool results) {
-  if (wiring.host == Wiring::Host::Plain) return makePlainHost();
+  if (wiring.host == Wiring::Host::Plain) return makePlainHost(wiring.inClosed);
   return makeTerminalHost(wiring, results);
 }
 

@@ -267,9 +267,20 @@ case "$scenario" in
     [ "$(wc -l < "$work/out")" = 25 ] || fail "not 25 lines"
     TERM=dumb "$prog" < /dev/null > "$work/out"; st=$?
     [ "$st" = 1 ] || fail "status $st with no input"
-    timeout 10 "$prog" <&- > "$work/out"; st=$?
-    [ "$st" = 1 ] || fail "status $st with stdin closed"
-    grep -qF "Input past end of file" "$work/out" || fail "closed stdin is not an empty input"
+    # A closed or unreadable stdin is told as such, in every mode, and
+    # nothing is written on stdout.
+    for mode in "" --results --plain; do
+      for how in closed directory; do
+        # shellcheck disable=SC2086
+        if [ "$how" = closed ]; then timeout 10 "$prog" $mode <&- > "$work/out" 2> "$work/err"; st=$?
+        else timeout 10 "$prog" $mode < / > "$work/out" 2> "$work/err"; st=$?; fi
+        [ "$st" = 1 ] || fail "status $st with stdin $how ($mode)"
+        [ -s "$work/out" ] && fail "stdout written with stdin $how ($mode)"
+        want="legwise2: standard input: Bad file descriptor"
+        [ "$how" = directory ] && want="legwise2: standard input: Is a directory"
+        [ "$(cat "$work/err")" = "$want" ] || fail "stdin $how ($mode): stderr '$(cat "$work/err")'"
+      done
+    done
     # A closed stdout cannot take the last screen: told, status 1.
     printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | timeout 10 "$prog" >&- 2> "$work/err"; st=$?
     [ "$st" = 1 ] || fail "status $st with stdout closed"

@@ -5,7 +5,8 @@
 # breaks. After every way out the console is given back: the form gone,
 # cmd's lines from before the start where they were, the cursor shown, and
 # the next line typed to cmd echoed and run; the terminal's modes are as
-# they were at the end.
+# they were at the end. A run whose keys came from a file or a pipe leaves
+# its last screen in sight below its command line, as a terminal does.
 #   usage: windows_console.sh EXE SCENARIO [CODE_PAGES_EXE]   (WINEPREFIX set)
 set -u
 exe=$(realpath "$1")
@@ -89,6 +90,22 @@ givenBack() {
   grep -qE '^Z:.*>echo after %ERRORLEVEL%$' "$work/tail" || fail "cmd's next line is not after the program's"
   [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
 }
+# A run from a file left its last screen in sight (`$1`: the file of the
+# screen as text), then the console was given back with status `$2`: below
+# the command line, the screen's rows that hold anything, in order and
+# without their trailing blanks, then cmd's next prompt; the cursor shown.
+inSight() {
+  shell "echo after %ERRORLEVEL%"
+  waitLine "after $2"
+  capture -S -200
+  sed 's/ *$//' "$work/pane" > "$work/lines.after"
+  line=$(grep -nF -- ">$command" "$work/lines.after" | tail -1 | cut -d: -f1)
+  [ -n "$line" ] || fail "the command line has gone"
+  tail -n "+$((line + 1))" "$work/lines.after" | sed '/>echo after %ERRORLEVEL%$/,$d' | grep . > "$work/tail"
+  sed 's/ *$//' "$1" | grep . | diff - "$work/tail" || fail "the last screen is not in sight below the command line"
+  grep -qE '^Z:.*>echo after %ERRORLEVEL%$' "$work/lines.after" || fail "cmd's next line is not after the program's"
+  [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
+}
 # Waits until the code pages have been shown `$1` times.
 codePagesShown() {
   for _ in $(seq 1 "$WAIT_STEPS"); do
@@ -153,7 +170,7 @@ case "$scenario" in
   keyfile)
     printf '10\r\n30\r\np\r\nEST\r\n2\r\n6\r\n15\r\na\r\nPST\r\nn\r\n' > "$work/keys.txt"
     startInCmd "< keys.txt"
-    givenBack 0
+    inSight "$here/road.txt" 0
     ;;
   results)
     # --results typed by hand: the results after the command line, on
@@ -237,8 +254,10 @@ case "$scenario" in
     kill "$(cat "$work/writer")" 2>/dev/null
     [ -s "$work/exe.status" ] || fail "Ctrl+C did not end the wait for the pipe"
     [ "$(cat "$work/exe.status")" = 0 ] || fail "status $(cat "$work/exe.status"), wanted 0"
+    # Keys from a pipe: the last screen, its break, stays in sight.
     capture
-    grep -qF "usable zone entries" "$work/pane" && fail "the form stays on the console"
+    grep -qF "usable zone entries" "$work/pane" || fail "the last screen is not in sight"
+    grep -qF "*Break*" "$work/pane" || fail "the break is not in sight"
     [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
     waitExit
     ;;

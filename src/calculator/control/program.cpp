@@ -6,6 +6,7 @@
 #include "legwise/calculator/control.hpp"
 #include "legwise/calculator/refusals.hpp"
 #include "legwise/calculator/results.hpp"
+#include "legwise/console/stderr_lines.hpp"
 
 namespace legwise {
 
@@ -28,8 +29,13 @@ Program calculatorProgramWithResults() {
     CycleState state;
     ResultsWriter writer(out);
     console.logAnswers(&writer);
-    RefusalTeller teller(
-        [](std::string_view message) { std::fwrite(message.data(), 1, message.size(), stderr); });
+    // The run's stderr lines, which wait while the form is drawn where they
+    // would be shown.
+    StderrLines* const told = console.stderrLines();
+    RefusalTeller teller([told](std::string_view message) {
+      if (told != nullptr) return told->write(message);
+      std::fwrite(message.data(), 1, message.size(), stderr);
+    });
     if (console.keysFromFile()) console.observeRefusals(&teller);
     try {
       runProgram(console, state, &writer);
