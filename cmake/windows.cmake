@@ -78,7 +78,7 @@ if(BUILD_TESTING)
       # The console's code pages, for the test of --plain's.
       add_executable(code_pages tests/e2e/code_pages.cpp)
       target_link_options(code_pages PRIVATE -static)
-      foreach(scenario road editing keyfile results nocolor redirected codepages pipebreak)
+      foreach(scenario road editing keyfile told results nocolor redirected codepages pipebreak)
         add_test(NAME windows.console.${scenario}
                  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows_console.sh
                          $<TARGET_FILE:legwise2> ${scenario} $<TARGET_FILE:code_pages>)

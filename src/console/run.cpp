@@ -25,7 +25,7 @@ std::string earlyEnd(const ProgramExit& e) {
   if (e.line > 0) what = "line " + std::to_string(e.line) + ": ";
   what += "Input past end of file";
   if (!e.asking.label.empty()) {
-    what += "; the form was asking \"";
+    what += " at \"";
     if (!e.asking.form.empty()) what.append(e.asking.form).append(", ");
     what.append(e.asking.label).append("?\"");
   }

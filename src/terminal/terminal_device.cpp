@@ -37,6 +37,7 @@ class TerminalDevice final : public ScreenDevice {
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
   bool draws() const override { return drawFd_ >= 0; }
+  bool showsStderr() const override { return sys::isTerminal(STDERR_FILENO); }
   int columns() const override { return columns_; }
   int rows() const override { return rows_; }
   int showFrame(const Screen& frame, bool bell) override;

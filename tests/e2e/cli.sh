@@ -38,7 +38,7 @@ legs.txt|2||legwise2: invalid start time 'legs.txt' (a time is H:MM with a or p,
 -- -h|2||legwise2: invalid start time '-h' (a time is H:MM with a or p, as 10:30p)
 --plain --results|2||legwise2: --plain and --results cannot be used together
 --results --plain 10:30p EST 2 6:15a PST|2||legwise2: --plain and --results cannot be used together
---results|1|start	end	day	dif	hrs	mins	days	dayhrs	outcome|legwise2: line 1: Input past end of file; the form was asking "Start time, Hour?"
+--results|1|start	end	day	dif	hrs	mins	days	dayhrs	outcome|legwise2: line 1: Input past end of file at "Start time, Hour?"
 TABLE
 )
 "$prog" --help | grep -q -- '--results' || fail "--help does not name --results"
@@ -71,7 +71,7 @@ for keys in "$here"/results/*.keys; do
   diff "$here/results/$name.tsv" "$work/$name.tsv" > "$work/diff" || { fail "$name differs"; cat "$work/diff"; }
   if [ "$name" = ends-early ]; then
     [ "$st" = 1 ] || fail "$name: status $st"
-    [ "$(cat "$work/err")" = 'legwise2: line 13: Input past end of file; the form was asking "Start time, a/p?"' ] ||
+    [ "$(cat "$work/err")" = 'legwise2: line 13: Input past end of file at "Start time, a/p?"' ] ||
       fail "$name: stderr $(cat "$work/err")"
   elif [ -e "$here/results/$name.err" ]; then
     # Answers refused: each told, and the run fails.

@@ -79,7 +79,7 @@ for keys in '10\n30\n' '10\n30' '10\r\n30\r\np\r\nEST\r\n2\r\n6\r\n15\r\na\r\nPS
     2) question="Start time, a/p?" ;;
     *) question="Again?" ;;
   esac
-  want="legwise2: line $((lines + 1)): Input past end of file; the form was asking \"$question\""
+  want="legwise2: line $((lines + 1)): Input past end of file at \"$question\""
   for mode in "${modes[@]}"; do
     # shellcheck disable=SC2086
     "$prog" $mode < "$work/early.keys" > "$work/out" 2> "$work/err"; st=$?

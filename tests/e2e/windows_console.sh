@@ -172,6 +172,22 @@ case "$scenario" in
     startInCmd "< keys.txt"
     inSight "$here/road.txt" 0
     ;;
+  told)
+    # --results from a file with refused answers, stderr the console: the
+    # last screen stays in sight, then the results, then every refusal
+    # and the early end, in order, none lost with the form's buffer.
+    printf '13\r\n10\r\n30\r\np\r\nXYZ\r\n' > "$work/keys.txt"
+    startInCmd "--results < keys.txt"
+    shell "echo after %ERRORLEVEL%"
+    waitLine "after 1"
+    capture -S -200
+    sed 's/ *$//' "$work/pane" | sed -n '/usable zone entries/,$p' | grep -E '^(start|legwise2: )' > "$work/told"
+    printf '%s\n' "start	end	day	dif	hrs	mins	days	dayhrs	outcome" \
+      "legwise2: line 1: hour '13' refused: greater than 12; asked again" \
+      "legwise2: line 5: zone 'XYZ' refused: Bad Input; the form starts afresh" \
+      'legwise2: line 6: Input past end of file at "Start time, Hour?"' | expand |
+      sed 's/ *$//' | diff - <(expand "$work/told") || fail "the results and stderr's lines are not below the last screen, in order"
+    ;;
   results)
     # --results typed by hand: the results after the command line, on
     # lines of their own.
