@@ -78,10 +78,14 @@ if(BUILD_TESTING)
       # The console's code pages, for the test of --plain's.
       add_executable(code_pages tests/e2e/code_pages.cpp)
       target_link_options(code_pages PRIVATE -static)
-      foreach(scenario road editing keyfile told results nocolor redirected codepages pipebreak)
+      # The console's window resized with no size event, for the test of resizing.
+      add_executable(console_window tests/e2e/console_window.cpp)
+      target_link_options(console_window PRIVATE -static)
+      foreach(scenario road editing resize keyfile told results nocolor redirected codepages pipebreak)
         add_test(NAME windows.console.${scenario}
                  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows_console.sh
-                         $<TARGET_FILE:legwise2> ${scenario} $<TARGET_FILE:code_pages>)
+                         $<TARGET_FILE:legwise2> ${scenario} $<TARGET_FILE:code_pages>
+                         $<TARGET_FILE:console_window>)
         set_tests_properties(windows.console.${scenario} PROPERTIES FIXTURES_REQUIRED wine
                              TIMEOUT 120 ENVIRONMENT "${wine_env}")
       endforeach()

@@ -267,25 +267,22 @@ int ConsoleDevice::showFrame(const Screen& frame, bool bell) {
   return 0;
 }
 
-// How often a window too small for the form is measured again.
-constexpr DWORD kSmallLookMs = 250;
+// How often the window is measured again while the wait has nothing else.
+constexpr DWORD kLookMs = 250;
 
 Key ConsoleDevice::readKey(const Screen& frame, DeviceOwner& owner) {
   for (;;) {
     if (InterlockedExchange(&gBreak, 0) != 0) return Key{KeyKind::Break, 0};
     owner.draw(frame);
-    // Keys, or a break the control handler was told of. While the window
-    // is too small it is looked at again now and then: a window grown
-    // back to the buffer's own size raises no event.
+    // Keys, or a break the control handler was told of. The window is
+    // measured at every wake-up and every kLookMs: a console host may
+    // resize it with no event (Wine's does; a window grown back to the
+    // buffer's own size raises none either).
     if (gBreakEvent != nullptr) {
       HANDLE waits[2] = {in_, gBreakEvent};
-      const bool small = columns_ < kColumns || rows_ < kRows;
-      const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, small ? kSmallLookMs : INFINITE);
-      if (woke == WAIT_TIMEOUT) {
-        if (measure()) owner.redrawWhole(frame);
-        continue;
-      }
-      if (woke == WAIT_OBJECT_0 + 1) continue;
+      const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kLookMs);
+      if (measure()) owner.redrawWhole(frame);
+      if (woke == WAIT_TIMEOUT || woke == WAIT_OBJECT_0 + 1) continue;
     }
     INPUT_RECORD record{};
     DWORD count = 0;

@@ -53,6 +53,14 @@ for args in --help --version --bogus "-x" "extra"; do
   cmp -s "$work/unix.out" "$work/win.out" || fail "'$args': stdout differs"
   cmp -s "$work/unix.err" "$work/win.err" || fail "'$args': stderr differs: $(head -1 "$work/win.err" | cat -A)"
 done
+# /? and -? are the help, as Windows programs give it: --help's text, status 0.
+"$unix" --help > "$work/unix.out"
+for args in "/?" "-?"; do
+  timeout 60 "$wine" "$exe" "$args" < /dev/null > "$work/win.out" 2> "$work/win.err"; wst=$?
+  [ "$wst" = 0 ] || fail "'$args': status $wst"
+  cmp -s "$work/unix.out" "$work/win.out" || fail "'$args': not the help"
+  [ -s "$work/win.err" ] && fail "'$args': stderr $(cat "$work/win.err")"
+done
 if [ -n "$zip" ]; then
   mkdir "$work/zip"
   (cd "$work/zip" && cmake -E tar xf "$zip") || fail "the zip does not unpack"

@@ -7,11 +7,12 @@
 # the next line typed to cmd echoed and run; the terminal's modes are as
 # they were at the end. A run whose keys came from a file or a pipe leaves
 # its last screen in sight below its command line, as a terminal does.
-#   usage: windows_console.sh EXE SCENARIO [CODE_PAGES_EXE]   (WINEPREFIX set)
+#   usage: windows_console.sh EXE SCENARIO [CODE_PAGES_EXE [CONSOLE_WINDOW_EXE]]   (WINEPREFIX set)
 set -u
 exe=$(realpath "$1")
 scenario=$2
 codePages=${3:+$(realpath "$3")}
+consoleWindow=${4:+$(realpath "$4")}
 here=$(cd "$(dirname "$0")" && pwd)
 # A short folder of its own, wherever the clone or TMPDIR is: cmd's prompt
 # and the command line typed after it stay within one row of the pane.
@@ -219,6 +220,24 @@ case "$scenario" in
     keys n Enter
     givenBack 0
     ;;
+  resize)
+    # The window resized under the form as it waits for a key, with no
+    # size event (as Wine's console host resizes it): the notice within a
+    # moment, and the form whole again once the window is large enough.
+    # The program runs in cmd's background, the window is set from cmd.
+    [ -n "$consoleWindow" ] || fail "no console window program"
+    cp "$consoleWindow" "$work/console_window.exe"
+    startCmd
+    shell "start /b legwise2.exe"
+    waitFor "usable zone entries"
+    # Typed to cmd, which reads them while the form stands.
+    tm send-keys -t t -l "console_window.exe 60 20"
+    tm send-keys -t t Enter
+    waitFor "this one is 60x20."
+    tm send-keys -t t -l "console_window.exe 80 25"
+    tm send-keys -t t Enter
+    waitFor "usable zone entries"
+    ;;
   redirected)
     # Output to a file: Ctrl+C ends at once, nobody being able to read
     # "Hit any key to return to system"; the last screen goes to the file.
@@ -279,5 +298,5 @@ case "$scenario" in
     ;;
   *) fail "unknown scenario" ;;
 esac
-case "$scenario" in editing | redirected | pipebreak) ;; *) ends ;; esac
+case "$scenario" in editing | resize | redirected | pipebreak) ;; *) ends ;; esac
 echo "ok [$scenario]"
