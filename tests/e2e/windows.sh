@@ -64,19 +64,31 @@ done
 if [ -n "$zip" ]; then
   mkdir "$work/zip"
   (cd "$work/zip" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
-  [ "$(cd "$work/zip" && ls | tr '\n' ' ')" = "LICENSE README.txt legwise2.exe " ] \
-    || fail "the zip holds: $(ls "$work/zip" | tr '\n' ' ')"
-  x86_64-w64-mingw32-objdump -h "$work/zip/legwise2.exe" | grep -qE ' \.debug_' && fail "the zip's exe carries debug information"
-  x86_64-w64-mingw32-objdump -t "$work/zip/legwise2.exe" | grep -q 'no symbols' || fail "the zip's exe keeps its symbols"
-  # The version resource's strings are UTF-16.
+  # One folder, named with the version, as README.txt says: unzip the folder.
   version=$("$unix" --version | head -1 | grep -oE '[0-9]+\.[0-9]+\.[0-9]+')
+  folder="$work/zip/legwise2-$version"
+  [ "$(cd "$work/zip" && ls)" = "legwise2-$version" ] || fail "the zip holds: $(ls "$work/zip" | tr '\n' ' ')"
+  [ "$(cd "$folder" && ls | tr '\n' ' ')" = "LICENSE.txt README.txt legwise2.exe " ] \
+    || fail "the zip's folder holds: $(ls "$folder" | tr '\n' ' ')"
+  x86_64-w64-mingw32-objdump -h "$folder/legwise2.exe" | grep -qE ' \.debug_' && fail "the zip's exe carries debug information"
+  x86_64-w64-mingw32-objdump -t "$folder/legwise2.exe" | grep -q 'no symbols' || fail "the zip's exe keeps its symbols"
+  # The application manifest: the Windows versions, UTF-8 as the code page.
+  for text in supportedOS activeCodePage asInvoker; do
+    grep -qaF "$text" "$folder/legwise2.exe" || fail "the exe's manifest lacks $text"
+  done
+  lic="$folder/LICENSE.txt"
+  [ "$(grep -c $'\r$' "$lic")" = "$(wc -l < "$lic")" ] || fail "the licence's lines do not all end in CR LF"
+  tr -d '\r' < "$lic" | cmp -s - "$here/../../LICENSE" || fail "LICENSE.txt is not the licence"
+  # The version resource's strings are UTF-16.
   for value in ProductName "LegWise 2" ProductVersion "$version" LegalCopyright FileDescription; do
     python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
-      "$work/zip/legwise2.exe" "$value" || fail "the exe's version resource lacks $value"
+      "$folder/legwise2.exe" "$value" || fail "the exe's version resource lacks $value"
   done
-  readme="$work/zip/README.txt"
+  readme="$folder/README.txt"
   [ "$(grep -c $'\r$' "$readme")" = "$(wc -l < "$readme")" ] || fail "the README's lines do not all end in CR LF"
-  for text in "legwise2.exe < keys.txt" "Get-Content keys.txt | .\\legwise2.exe" "%ERRORLEVEL%" '$LASTEXITCODE'; do
+  for text in "legwise2.exe < keys.txt" "Get-Content keys.txt | .\\legwise2.exe" "%ERRORLEVEL%" '$LASTEXITCODE' \
+              ".\\legwise2.exe 10:30p EST 2 6:15a PST" "legwise2.exe /?" "PowerShell 7" "UTF-16" "Ctrl+Break" \
+              "closing the" "LF alone" "no line" "legwise2-$version" "LICENSE.txt"; do
     grep -qF -- "$text" "$readme" || fail "the README does not tell: $text"
   done
   grep -qiE 'Ctrl\+Z|SIGPIPE|141|\.png|\.gif' "$readme" && fail "the README promises what the Windows build does not do"
