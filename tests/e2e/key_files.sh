@@ -89,16 +89,15 @@ for keys in '10\n30\n' '10\n30' '10\r\n30\r\np\r\nEST\r\n2\r\n6\r\n15\r\na\r\nPS
 done
 
 # A line of ten million characters: each mode keeps the form's 255 of it
-# and refuses it as a number, in a few megabytes (not the whole line).
+# and refuses it as a number, in a few megabytes (not the whole line):
+# 12 MB of address space, where the program starts in that (a sanitizer's
+# build does not).
 { head -c 10000000 /dev/zero | tr '\0' 1; printf '\n'; } > "$work/huge.keys"
+limit=unlimited
+(ulimit -v 12000; "$prog" --version > /dev/null 2>&1) && limit=12000
 for mode in "${modes[@]}"; do
-  if grep -q AddressSanitizer "$prog"; then
-    # shellcheck disable=SC2086
-    "$prog" $mode < "$work/huge.keys" > "$work/out" 2>/dev/null; st=$?
-  else
-    # shellcheck disable=SC2086
-    (ulimit -v 12000; "$prog" $mode < "$work/huge.keys" > "$work/out" 2>/dev/null); st=$?
-  fi
+  # shellcheck disable=SC2086
+  (ulimit -v "$limit"; "$prog" $mode < "$work/huge.keys" > "$work/out" 2>/dev/null); st=$?
   [ "$st" = 1 ] || fail "a 10 MB line ${mode:-screen}: status $st"
   grep -qF "Redo from start" "$work/out" || [ "$mode" = --results ] || fail "a 10 MB line ${mode:-screen}: not refused"
   if [ "$mode" = --plain ]; then
