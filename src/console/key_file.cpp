@@ -77,24 +77,24 @@ std::size_t Utf16ToUtf8::take(char* out, std::size_t room) {
   };
   // Four bytes of room hold any character.
   while (end_ - start_ >= 2 && room - n >= 4) {
+    // A lone surrogate (a low one first, or a high one with none after
+    // it) is the replacement character.
     const unsigned unit = unitAt(start_);
+    char32_t c = kReplacement;
+    std::size_t used = 2;
     if (unit < 0xD800 || unit > 0xDFFF) {
-      put(unit);
-      start_ += 2;
-    } else if (unit >= 0xDC00) {
-      put(kReplacement);  // a low surrogate with no high one before it
-      start_ += 2;
-    } else if (end_ - start_ < 4) {
+      c = unit;
+    } else if (unit < 0xDC00 && end_ - start_ < 4) {
       if (!ended_) break;  // its low surrogate may come with the next read
-      put(kReplacement);
-      start_ += 2;
-    } else if (const unsigned low = unitAt(start_ + 2); low >= 0xDC00 && low <= 0xDFFF) {
-      put(0x10000 + ((unit - 0xD800) << 10U) + (low - 0xDC00));
-      start_ += 4;
-    } else {
-      put(kReplacement);
-      start_ += 2;
+    } else if (unit < 0xDC00) {
+      const unsigned low = unitAt(start_ + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((unit - 0xD800) << 10U) + (low - 0xDC00);
+        used = 4;
+      }
     }
+    put(c);
+    start_ += used;
   }
   if (ended_ && end_ - start_ == 1 && room - n >= 4) {
     put(kReplacement);
