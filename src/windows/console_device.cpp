@@ -276,8 +276,8 @@ Key ConsoleDevice::readKey(const Screen& frame, DeviceOwner& owner) {
     owner.draw(frame);
     // Keys, or a break the control handler was told of. The window is
     // measured at every wake-up and every kLookMs: a console host may
-    // resize it with no event (Wine's does; a window grown back to the
-    // buffer's own size raises none either).
+    // resize it with no event (a window resized with its buffer kept, or
+    // grown back to the buffer's own size, raises none).
     if (gBreakEvent != nullptr) {
       HANDLE waits[2] = {in_, gBreakEvent};
       const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kLookMs);

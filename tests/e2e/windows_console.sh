@@ -222,7 +222,7 @@ case "$scenario" in
     ;;
   resize)
     # The window resized under the form as it waits for a key, with no
-    # size event (as Wine's console host resizes it): the notice within a
+    # size event (as a console host may resize it): the notice within a
     # moment, and the form whole again once the window is large enough.
     # The program runs in cmd's background, the window is set from cmd.
     [ -n "$consoleWindow" ] || fail "no console window program"
@@ -237,6 +237,10 @@ case "$scenario" in
     tm send-keys -t t -l "console_window.exe 80 25"
     tm send-keys -t t Enter
     waitFor "usable zone entries"
+    # Nothing else is left running in the prefix.
+    tm send-keys -t t -l "taskkill /f /im legwise2.exe"
+    tm send-keys -t t Enter
+    waitFor "was forcibly terminated"
     ;;
   redirected)
     # Output to a file: Ctrl+C ends at once, nobody being able to read
