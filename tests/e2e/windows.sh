@@ -53,6 +53,15 @@ for args in --help --version --bogus "-x" "extra"; do
   cmp -s "$work/unix.out" "$work/win.out" || fail "'$args': stdout differs"
   cmp -s "$work/unix.err" "$work/win.err" || fail "'$args': stderr differs: $(head -1 "$work/win.err" | cat -A)"
 done
+# A standard input that cannot be read (closed; Wine's handle for it fails
+# every read) is told on stderr, status 1, and nothing goes to stdout.
+for mode in "" --results --plain; do
+  # shellcheck disable=SC2086
+  timeout 60 "$wine" "$exe" $mode <&- > "$work/win.out" 2> "$work/win.err"; wst=$?
+  [ "$wst" = 1 ] || fail "stdin closed ${mode:-screen}: status $wst"
+  [ -s "$work/win.out" ] && fail "stdin closed ${mode:-screen}: stdout written"
+  grep -qx 'legwise2: standard input: .*' "$work/win.err" || fail "stdin closed ${mode:-screen}: stderr $(cat "$work/win.err")"
+done
 # /? and -? are the help, as Windows programs give it: --help's text, status 0.
 "$unix" --help > "$work/unix.out"
 for args in "/?" "-?"; do
