@@ -227,8 +227,12 @@ case "$scenario" in
     # The program runs in cmd's background, the window is set from cmd.
     [ -n "$consoleWindow" ] || fail "no console window program"
     cp "$consoleWindow" "$work/console_window.exe"
+    # A name of its own, so that taskkill ends this one, not the other
+    # scenarios' programs in the same prefix.
+    own="lw2resize$$.exe"
+    cp "$exe" "$work/$own"
     startCmd
-    shell "start /b legwise2.exe"
+    shell "start /b $own"
     waitFor "usable zone entries"
     # Typed to cmd, which reads them while the form stands.
     tm send-keys -t t -l "console_window.exe 60 20"
@@ -238,7 +242,7 @@ case "$scenario" in
     tm send-keys -t t Enter
     waitFor "usable zone entries"
     # Nothing else is left running in the prefix.
-    tm send-keys -t t -l "taskkill /f /im legwise2.exe"
+    tm send-keys -t t -l "taskkill /f /im $own"
     tm send-keys -t t Enter
     waitFor "was forcibly terminated"
     ;;
