@@ -17,6 +17,8 @@ target_link_libraries(legwise_windows PUBLIC legwise_hosts legwise_plain)
 # The version resource: product, version, copyright and description, as
 # the file's Properties show them.
 enable_language(RC)
+configure_file(packaging/windows/legwise2.exe.manifest ${CMAKE_BINARY_DIR}/legwise2.exe.manifest
+               @ONLY)
 configure_file(packaging/windows/legwise2.rc.in ${CMAKE_BINARY_DIR}/legwise2.rc @ONLY)
 add_executable(legwise2 src/program/legwise2.cpp ${CMAKE_BINARY_DIR}/legwise2.rc)
 target_link_libraries(legwise2 PRIVATE legwise_program legwise_calculator legwise_windows)
@@ -79,10 +81,14 @@ if(BUILD_TESTING)
       # The console's code pages, for the test of --plain's.
       add_executable(code_pages tests/e2e/code_pages.cpp)
       target_link_options(code_pages PRIVATE -static)
-      foreach(scenario road editing keyfile results nocolor redirected codepages pipebreak)
+      # The console's window resized with no size event, for the test of resizing.
+      add_executable(console_window tests/e2e/console_window.cpp)
+      target_link_options(console_window PRIVATE -static)
+      foreach(scenario road editing resize keyfile told results nocolor redirected codepages pipebreak)
         add_test(NAME windows.console.${scenario}
                  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows_console.sh
-                         $<TARGET_FILE:legwise2> ${scenario} $<TARGET_FILE:code_pages>)
+                         $<TARGET_FILE:legwise2> ${scenario} $<TARGET_FILE:code_pages>
+                         $<TARGET_FILE:console_window>)
         set_tests_properties(windows.console.${scenario} PROPERTIES FIXTURES_REQUIRED wine
                              TIMEOUT 120 ENVIRONMENT "${wine_env}")
       endforeach()
@@ -92,16 +98,20 @@ if(BUILD_TESTING)
   endif()
 endif()
 
-# The zip for Windows users: the exe stripped of its symbols, a README of
-# its own with Windows' line ends, and the licence. Built with the tests,
-# which look into it.
+# The zip for Windows users: a folder legwise2-VERSION of the exe stripped
+# of its symbols, a README of its own and the licence as LICENSE.txt, both
+# with Windows' line ends (Notepad opens them with a double-click). Built
+# with the tests, which look into it.
 set(LEGWISE_ZIP ${CMAKE_BINARY_DIR}/legwise2-${PROJECT_VERSION}-win64.zip)
-configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.txt @ONLY
-               NEWLINE_STYLE CRLF)
+set(zip_folder legwise2-${PROJECT_VERSION})
+set(zip_dir ${CMAKE_BINARY_DIR}/zip/${zip_folder})
+configure_file(packaging/windows/README.txt ${zip_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${zip_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 add_custom_command(OUTPUT ${LEGWISE_ZIP}
-                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/
-                   COMMAND ${CMAKE_STRIP} -o ${CMAKE_BINARY_DIR}/zip/legwise2.exe $<TARGET_FILE:legwise2>
+                   COMMAND ${CMAKE_STRIP} -o ${zip_dir}/legwise2.exe $<TARGET_FILE:legwise2>
+                   COMMAND ${CMAKE_COMMAND} -E rm -f ${LEGWISE_ZIP}
                    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip ${CMAKE_COMMAND} -E tar cf
-                           ${LEGWISE_ZIP} --format=zip legwise2.exe README.txt LICENSE
-                   DEPENDS legwise2 ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_SOURCE_DIR}/LICENSE)
+                           ${LEGWISE_ZIP} --format=zip ${zip_folder}/legwise2.exe
+                           ${zip_folder}/README.txt ${zip_folder}/LICENSE.txt
+                   DEPENDS legwise2 ${zip_dir}/README.txt ${zip_dir}/LICENSE.txt)
 add_custom_target(zip ALL DEPENDS ${LEGWISE_ZIP})

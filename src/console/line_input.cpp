@@ -287,6 +287,7 @@ std::string_view Console::editLine() {
 }
 
 float Console::askNumber(const Field& field, std::string_view prompt, bool askMark) {
+  asking_ = field;
   for (;;) {
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
@@ -303,6 +304,7 @@ float Console::askNumber(const Field& field, std::string_view prompt, bool askMa
 }
 
 std::string_view Console::askText(const Field& field, std::string_view prompt, bool askMark) {
+  asking_ = field;
   for (;;) {
     if (transcribed_) keys_.reading(field, screen_);
     writePrompt(prompt, askMark);
@@ -348,7 +350,10 @@ void Console::stopAtEndOfInput(int lineStart, std::size_t length) {
   writeRaw("Input past end of file");
   screen_.newLine();
   screen_.setCursorVisible(false);
-  throw ProgramExit{1, true};
+  ProgramExit end{1, true};
+  end.line = linesRead_;
+  end.asking = asking_;
+  throw end;
 }
 
 }  // namespace legwise

@@ -6,53 +6,68 @@
 #include <exception>
 #include <string>
 
+#include "legwise/console/stderr_lines.hpp"
+
 namespace legwise {
 
 namespace {
 constexpr int kSoftwareError = 70;  // sysexits' EX_SOFTWARE
-
-// "legwise2: what" on stderr, as one write.
-void tell(std::string_view what) {
-  std::string line = "legwise2: ";
-  line += what;
-  line += '\n';
-  std::fputs(line.c_str(), stderr);
-}
 
 struct RunEnd {
   int status = 0;
   bool ended = false;
 };
 
+// Keys that ended in the middle of the form: the line they would have
+// held, and the question that was waiting, in the form's words.
+std::string earlyEnd(const ProgramExit& e) {
+  std::string what;
+  if (e.line > 0) what = "line " + std::to_string(e.line) + ": ";
+  what += "Input past end of file";
+  if (!e.asking.label.empty()) {
+    what += " at \"";
+    if (!e.asking.form.empty()) what.append(e.asking.form).append(", ");
+    what.append(e.asking.label).append("?\"");
+  }
+  return what;
+}
+
 // The program run on the console, the host finished: the status, and
 // whether the program ended.
 RunEnd runConsole(Console& console, RunHost& host, const Program& program) {
   console.setUnseen(host.unseen());
+  StderrLines told;
+  if (host.holdsStderr()) told.hold();
+  console.tellOn(&told);
   const TextOut out = [&host](std::string_view bytes) { host.text(bytes); };
   RunEnd end;
   std::string failure;
-  bool endedEarly = false;
   try {
     program(console, out);
     end.ended = console.closed();
   } catch (const ProgramExit& e) {
     end.ended = true;
     end.status = e.status;
-    endedEarly = e.inputEnded;
     if (e.told != nullptr) failure = e.told;
+    if (e.inputError != 0) {
+      host.inputRefused();
+      failure = std::string("standard input: ") + std::strerror(e.inputError);
+    } else if (e.inputEnded && host.tellsEarlyEnd()) {
+      failure = earlyEnd(e);
+    }
   } catch (const std::exception& e) {
     failure = e.what();
     end.status = kSoftwareError;
   }
   const int writeError = host.finish(console.screen(), end.status);
+  console.tellOn(nullptr);
+  // The terminal or console is given back: what waited is written now.
+  told.release();
   if (writeError != 0) {
-    tell(std::string("write error: ") + std::strerror(writeError));
+    told.tell(std::string("write error: ") + std::strerror(writeError));
     if (end.status == 0) end.status = 1;
   }
-  if (!failure.empty()) tell(failure);
-  if (endedEarly && !host.lastScreenSeen()) {
-    tell("Input past end of file");
-  }
+  if (!failure.empty()) told.tell(failure);
   return end;
 }
 

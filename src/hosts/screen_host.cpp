@@ -1,6 +1,7 @@
 // The screen host's policy over its device; see the header.
 #include "legwise/hosts/screen_host.hpp"
 
+#include <cerrno>
 #include <utility>
 
 #include "legwise/screen/cp437.hpp"
@@ -20,7 +21,8 @@ ScreenHost::ScreenHost(std::unique_ptr<ScreenDevice> device, const Wiring& wirin
       keysFromDevice_(wiring.keysFromTerminal && device_->draws()),
       outIsDevice_(wiring.draw == Wiring::Draw::Stdout),
       lastScreenToStdout_(wiring.lastScreenToStdout),
-      results_(results) {}
+      results_(results),
+      inClosed_(wiring.inClosed) {}
 
 // A run that never finished (an error before the wrapper) still gives the
 // device back, as the device's own end does.
@@ -83,6 +85,8 @@ void ScreenHost::redrawWhole(const Screen& frame) {
 }
 
 BlockRead ScreenHost::readBlock(char* buffer, std::size_t room, const Screen& frame) {
+  // A closed standard input is told as such, not as keys that ended.
+  if (inClosed_) return {BlockRead::Outcome::Failed, EBADF};
   return device_->readBlock(buffer, room, frame, *this);
 }
 
@@ -119,8 +123,11 @@ void ScreenHost::text(std::string_view bytes) {
 int ScreenHost::finish(const Screen& last, int /*status*/) {
   if (finished_) return writeError_;
   finished_ = true;
-  if (device_->draws()) drawLast(last);
+  if (device_->draws() && !withheld_) drawLast(last);
   writeFailed(device_->giveBack(!keysFromDevice_));
+  if (withheld_) return writeError_;
+  // Nobody watched a run from a file as it went: its end stays in sight.
+  if (device_->draws() && !keysFromDevice_) writeFailed(device_->leaveInSight(last));
   if (lastScreenToStdout_) send(screenText(last));
   send(text_);
   text_.clear();

@@ -5,6 +5,7 @@ namespace legwise {
 
 Wiring planWiring(Stream in, Stream out, bool dumb, bool plainAsked, bool results) {
   Wiring w;
+  w.inClosed = in == Stream::Closed;
   const bool inTerminal = in == Stream::Terminal;
   const bool outTerminal = out == Stream::Terminal;
   if (plainAsked || (dumb && (inTerminal || outTerminal))) {

@@ -29,10 +29,23 @@ int usage(const std::string& error) {
   return 2;
 }
 
+// Whether the command line asks for the help as Windows programs are asked
+// for it: "/?" (or "-?") first.
+bool windowsHelp(int argc, char** argv) {
+#ifdef _WIN32
+  return argc >= 2 && (std::strcmp(argv[1], "/?") == 0 || std::strcmp(argv[1], "-?") == 0);
+#else
+  (void)argc;
+  (void)argv;
+  return false;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   legwise::prepareStandardStreams();
+  if (windowsHelp(argc, argv)) return print(legwise::helpText());
   const legwise::Options options = legwise::parseOptions(argc, argv, legwise::stderrCharset);
   switch (options.action) {
     case legwise::Options::Action::Help:

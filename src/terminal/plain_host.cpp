@@ -18,7 +18,8 @@ namespace {
 
 class PlainHost : public PlainLines {
  public:
-  PlainHost(Charset charset, bool echoes) : PlainLines(charset, echoes) {
+  PlainHost(Charset charset, bool echoes, bool keysFromFile, bool inClosed)
+      : PlainLines(charset, echoes, keysFromFile), inClosed_(inClosed) {
     signalFd_ = signals::openPipe();
     signals::catchBreak();
   }
@@ -27,36 +28,40 @@ class PlainHost : public PlainLines {
   PlainHost& operator=(const PlainHost&) = delete;
 
  private:
-  Input readInput(std::string& bytes) override {
+  BlockRead readInput(char* buffer, std::size_t room) override {
+    if (inClosed_) return {BlockRead::Outcome::Failed, EBADF};
     for (;;) {
       struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd_, POLLIN, 0}};
-      if (sys::pollFor(p, 2, -1) < 0) return Input::Ended;
-      if ((p[1].revents & POLLIN) != 0 && signals::drain().brk) return Input::Break;
-      if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
-      char buf[4096];
-      const ssize_t n = sys::readSome(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) {
-        bytes.append(buf, static_cast<std::size_t>(n));
-        return Input::Bytes;
+      if (sys::pollFor(p, 2, -1) < 0) {
+        return {BlockRead::Outcome::Failed, static_cast<std::size_t>(errno)};
       }
+      if ((p[1].revents & POLLIN) != 0 && signals::drain().brk) {
+        return {BlockRead::Outcome::Break, 0};
+      }
+      if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+      const ssize_t n = sys::readSome(STDIN_FILENO, buffer, room);
+      if (n > 0) return {BlockRead::Outcome::Bytes, static_cast<std::size_t>(n)};
       if (n < 0 && errno == EAGAIN) continue;
-      return Input::Ended;
+      if (n < 0) return {BlockRead::Outcome::Failed, static_cast<std::size_t>(errno)};
+      return {BlockRead::Outcome::Ended, 0};
     }
   }
   int write(std::string_view bytes) override {
     return sys::writeAll(STDOUT_FILENO, bytes.data(), bytes.size()) ? 0 : errno;
   }
 
+  bool inClosed_;
   int signalFd_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<RunHost> makePlainHost() {
+std::unique_ptr<RunHost> makePlainHost(bool inClosed) {
   const Charset charset = sys::localeCharset();
   struct termios modes {};
-  const bool echoes = sys::getModes(STDIN_FILENO, modes) && (modes.c_lflag & ECHO) != 0;
-  return std::make_unique<PlainHost>(charset, echoes);
+  const bool terminal = sys::getModes(STDIN_FILENO, modes);
+  const bool echoes = terminal && (modes.c_lflag & ECHO) != 0;
+  return std::make_unique<PlainHost>(charset, echoes, !terminal, inClosed);
 }
 
 }  // namespace legwise

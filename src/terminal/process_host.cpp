@@ -29,15 +29,17 @@ Stream streamOfDescriptor(int fd) {
 Wiring processWiring(bool plainAsked, bool results) {
   // One poll asks after all three (a closed one answers POLLNVAL).
   struct pollfd standard[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  bool inClosed = false;
   if (sys::pollFor(standard, 3, 0) > 0) {
     for (const struct pollfd& p : standard) {
-      // Read-only: an empty input, and an output every write to which
-      // fails as the closed one's would, to be told at the end.
+      // Read-only: an output every write to which fails as the closed
+      // one's would, to be told at the end; the input is known closed.
       if ((p.revents & POLLNVAL) != 0) sys::openFile("/dev/null", O_RDONLY);
     }
+    inClosed = (standard[0].revents & POLLNVAL) != 0;
   }
-  return planWiring(streamOfDescriptor(STDIN_FILENO), streamOfDescriptor(STDOUT_FILENO),
-                    dumbTerminal(), plainAsked, results);
+  return planWiring(inClosed ? Stream::Closed : streamOfDescriptor(STDIN_FILENO),
+                    streamOfDescriptor(STDOUT_FILENO), dumbTerminal(), plainAsked, results);
 }
 
 Charset stderrCharset() {

@@ -37,6 +37,7 @@ class TerminalDevice final : public ScreenDevice {
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
   bool draws() const override { return drawFd_ >= 0; }
+  bool showsStderr() const override { return sys::isTerminal(STDERR_FILENO); }
   int columns() const override { return columns_; }
   int rows() const override { return rows_; }
   int showFrame(const Screen& frame, bool bell) override;
@@ -181,7 +182,8 @@ BlockRead TerminalDevice::readBlock(char* buffer, std::size_t room, const Screen
                                     DeviceOwner& owner) {
   if (drawFd_ >= 0 && !sys::readyNow(STDIN_FILENO)) owner.draw(frame);
   struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd_, POLLIN, 0}};
-  if (sys::pollFor(p, 2, -1) < 0) return {BlockRead::Outcome::Ended, 0};
+  if (sys::pollFor(p, 2, -1) < 0)
+    return {BlockRead::Outcome::Failed, static_cast<std::size_t>(errno)};
   if ((p[1].revents & POLLIN) != 0 && serviceSignals(frame, owner)) {
     return {BlockRead::Outcome::Break, 0};
   }
@@ -189,6 +191,7 @@ BlockRead TerminalDevice::readBlock(char* buffer, std::size_t room, const Screen
   const ssize_t n = sys::readSome(STDIN_FILENO, buffer, room);
   if (n > 0) return {BlockRead::Outcome::Bytes, static_cast<std::size_t>(n)};
   if (n < 0 && errno == EAGAIN) return {};
+  if (n < 0) return {BlockRead::Outcome::Failed, static_cast<std::size_t>(errno)};
   return {BlockRead::Outcome::Ended, 0};
 }
 
@@ -230,7 +233,7 @@ std::unique_ptr<RunHost> makeTerminalHost(const Wiring& wiring, bool results) {
 }
 
 std::unique_ptr<RunHost> makeHost(const Wiring& wiring, bool results) {
-  if (wiring.host == Wiring::Host::Plain) return makePlainHost();
+  if (wiring.host == Wiring::Host::Plain) return makePlainHost(wiring.inClosed);
   return makeTerminalHost(wiring, results);
 }
 

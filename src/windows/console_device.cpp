@@ -93,9 +93,10 @@ bool isConsole(HANDLE h) {
   return h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, &mode) != 0;
 }
 
+// No handle at all (a process started without one) is a closed stream.
 Stream streamOfHandle(HANDLE h) {
-  return streamOf(isConsole(h),
-                  h != INVALID_HANDLE_VALUE && h != nullptr && GetFileType(h) == FILE_TYPE_PIPE);
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return Stream::Closed;
+  return streamOf(isConsole(h), GetFileType(h) == FILE_TYPE_PIPE);
 }
 
 class ConsoleDevice final : public ScreenDevice {
@@ -106,8 +107,7 @@ class ConsoleDevice final : public ScreenDevice {
   ConsoleDevice& operator=(const ConsoleDevice&) = delete;
 
   bool draws() const override { return drawing_; }
-  // The console shows again what it held before: the form goes with its buffer.
-  bool keepsLastScreen() const override { return false; }
+  bool showsStderr() const override { return errIsConsole_; }
   int columns() const override { return columns_; }
   int rows() const override { return rows_; }
   int showFrame(const Screen& frame, bool bell) override;
@@ -123,6 +123,7 @@ class ConsoleDevice final : public ScreenDevice {
   void waitFor(int ms) override { Sleep(static_cast<DWORD>(ms)); }
   int writeOut(std::string_view bytes) override;
   int giveBack(bool keysFromFile) override;
+  int leaveInSight(const Screen& last) override;
 
  private:
   // Whether the window's size changed.
@@ -141,6 +142,7 @@ class ConsoleDevice final : public ScreenDevice {
   int rows_ = kRows;
   bool givenBack_ = false;
   bool noColor_ = false;
+  bool errIsConsole_ = isConsole(GetStdHandle(STD_ERROR_HANDLE));
   WORD plainAttributes_ = 7;  // the console's own colours: light grey on black, unless told
 };
 
@@ -265,25 +267,22 @@ int ConsoleDevice::showFrame(const Screen& frame, bool bell) {
   return 0;
 }
 
-// How often a window too small for the form is measured again.
-constexpr DWORD kSmallLookMs = 250;
+// How often the window is measured again while the wait has nothing else.
+constexpr DWORD kLookMs = 250;
 
 Key ConsoleDevice::readKey(const Screen& frame, DeviceOwner& owner) {
   for (;;) {
     if (InterlockedExchange(&gBreak, 0) != 0) return Key{KeyKind::Break, 0};
     owner.draw(frame);
-    // Keys, or a break the control handler was told of. While the window
-    // is too small it is looked at again now and then: a window grown
-    // back to the buffer's own size raises no event.
+    // Keys, or a break the control handler was told of. The window is
+    // measured at every wake-up and every kLookMs: a console host may
+    // resize it with no event (a window resized with its buffer kept, or
+    // grown back to the buffer's own size, raises none).
     if (gBreakEvent != nullptr) {
       HANDLE waits[2] = {in_, gBreakEvent};
-      const bool small = columns_ < kColumns || rows_ < kRows;
-      const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, small ? kSmallLookMs : INFINITE);
-      if (woke == WAIT_TIMEOUT) {
-        if (measure()) owner.redrawWhole(frame);
-        continue;
-      }
-      if (woke == WAIT_OBJECT_0 + 1) continue;
+      const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kLookMs);
+      if (measure()) owner.redrawWhole(frame);
+      if (woke == WAIT_TIMEOUT || woke == WAIT_OBJECT_0 + 1) continue;
     }
     INPUT_RECORD record{};
     DWORD count = 0;
@@ -323,9 +322,14 @@ BlockRead ConsoleDevice::readBlock(char* buffer, std::size_t room, const Screen&
   }
   owner.draw(frame);
   DWORD n = 0;
-  if (ReadFile(in_, buffer, static_cast<DWORD>(room), &n, nullptr) == 0 || n == 0) {
-    return {BlockRead::Outcome::Ended, 0};
+  if (ReadFile(in_, buffer, static_cast<DWORD>(room), &n, nullptr) == 0) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
+      return {BlockRead::Outcome::Ended, 0};
+    return {BlockRead::Outcome::Failed,
+            static_cast<std::size_t>(error == ERROR_INVALID_HANDLE ? EBADF : EIO)};
   }
+  if (n == 0) return {BlockRead::Outcome::Ended, 0};
   return {BlockRead::Outcome::Bytes, n};
 }
 
@@ -356,6 +360,38 @@ int ConsoleDevice::giveBack(bool /*keysFromFile*/) {
   gBreakEvent = nullptr;
   return 0;
 }
+// The last screen as text in the console's own buffer, from where the
+// cursor stood when the program started (below its command line), in the
+// console's own colours: the rows down to the last that holds anything,
+// each without its trailing blanks. The console scrolls as it would for
+// any program's output.
+int ConsoleDevice::leaveInSight(const Screen& last) {
+  if (!drawing_) return 0;
+  int lastRow = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      if (last.at(r, c).ch != ' ') lastRow = r;
+    }
+  }
+  std::wstring text;
+  for (int r = 1; r <= lastRow; ++r) {
+    int end = kColumns;
+    while (end > 0 && last.at(r, end).ch == ' ') --end;
+    for (int c = 1; c <= end; ++c) text += static_cast<wchar_t>(cp437ToUnicode(last.at(r, c).ch));
+    // A full row has moved the cursor to the next one already.
+    if (end < kColumns) text += L"\r\n";
+  }
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (!isConsole(console)) return 0;
+  DWORD written = 0;
+  const BOOL ok =
+      WriteConsoleW(console, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(console);
+  return ok != 0 ? 0 : EIO;
+}
+
 }  // namespace
 
 // Whatever code page the console shows, only ASCII is sure to be shown as
@@ -364,8 +400,11 @@ Charset stderrCharset() {
   return Charset::Ascii;
 }
 
+// Every stream as bytes: LF ends a line on stdout and stderr alike, as on
+// Unix (the C library's text mode would add CRs).
 void prepareStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
 }
 
@@ -375,7 +414,9 @@ std::unique_ptr<RunHost> hostForThisProcess(bool plainAsked, bool results) {
   const Stream in = streamOfHandle(GetStdHandle(STD_INPUT_HANDLE));
   const Stream out = streamOfHandle(GetStdHandle(STD_OUTPUT_HANDLE));
   const Wiring wiring = planWiring(in, out, false, plainAsked, results);
-  if (wiring.host == Wiring::Host::Plain) return makeWindowsPlainHost(in == Stream::Terminal);
+  if (wiring.host == Wiring::Host::Plain) {
+    return makeWindowsPlainHost(in == Stream::Terminal, wiring.inClosed);
+  }
   return std::make_unique<ScreenHost>(std::make_unique<ConsoleDevice>(wiring), wiring, results);
 }
 

@@ -48,11 +48,12 @@ class WindowsPlainHost : public PlainLines {
  public:
   // The lines are UTF-8 both ways: the console's code page for what it
   // shows, and for what is typed at it, is UTF-8 for the run.
-  explicit WindowsPlainHost(bool echoes)
-      : PlainLines(Charset::Utf8, echoes),
+  explicit WindowsPlainHost(bool echoes, bool inClosed)
+      : PlainLines(Charset::Utf8, echoes, !echoes),
         in_(GetStdHandle(STD_INPUT_HANDLE)),
         inIsPipe_(GetFileType(in_) == FILE_TYPE_PIPE),
-        fromConsole_(isConsole(in_)) {
+        fromConsole_(isConsole(in_)),
+        inClosed_(inClosed) {
     gPlainBreakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     SetConsoleCtrlHandler(onPlainControl, TRUE);
     if (isConsole(in_)) {
@@ -76,32 +77,35 @@ class WindowsPlainHost : public PlainLines {
   WindowsPlainHost& operator=(const WindowsPlainHost&) = delete;
 
  private:
-  Input readInput(std::string& bytes) override {
-    if (InterlockedExchange(&gPlainBreak, 0) != 0) return Input::Break;
-    char buf[4096];
+  BlockRead readInput(char* buffer, std::size_t room) override {
+    if (inClosed_) return {BlockRead::Outcome::Failed, EBADF};
+    if (InterlockedExchange(&gPlainBreak, 0) != 0) return {BlockRead::Outcome::Break, 0};
+    const auto most = static_cast<DWORD>(room < 65536 ? room : 65536);
     DWORD n = 0;
     if (inIsPipe_) {
       // A pipe's writer may keep it open and write nothing: the wait is
       // the break's too.
       for (;;) {
-        const PipeRead read = readPipe(in_, buf, sizeof buf, n, gPlainBreakEvent, true);
+        const PipeRead read = readPipe(in_, buffer, most, n, gPlainBreakEvent, true);
         if (read == PipeRead::Break) {
-          if (InterlockedExchange(&gPlainBreak, 0) != 0) return Input::Break;
+          if (InterlockedExchange(&gPlainBreak, 0) != 0) return {BlockRead::Outcome::Break, 0};
           continue;
         }
-        if (read != PipeRead::Bytes) return Input::Ended;
-        bytes.append(buf, n);
-        return Input::Bytes;
+        if (read != PipeRead::Bytes) return {BlockRead::Outcome::Ended, 0};
+        return {BlockRead::Outcome::Bytes, n};
       }
     }
-    const BOOL ok = ReadFile(in_, buf, sizeof buf, &n, nullptr);
-    if (InterlockedExchange(&gPlainBreak, 0) != 0) return Input::Break;
-    if (ok == 0 || n == 0) return Input::Ended;
+    const BOOL ok = ReadFile(in_, buffer, most, &n, nullptr);
+    const DWORD error = ok == 0 ? GetLastError() : 0;
+    if (InterlockedExchange(&gPlainBreak, 0) != 0) return {BlockRead::Outcome::Break, 0};
+    if (ok == 0 && !fromConsole_ && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+      return {BlockRead::Outcome::Failed, static_cast<std::size_t>(EIO)};
+    }
+    if (ok == 0 || n == 0) return {BlockRead::Outcome::Ended, 0};
     // Ctrl+Z, then Enter, at the start of a line typed at the console is
     // the end of the input there, as Ctrl+D is on a terminal.
-    if (fromConsole_ && buf[0] == '\x1a') return Input::Ended;
-    bytes.append(buf, n);
-    return Input::Bytes;
+    if (fromConsole_ && buffer[0] == '\x1a') return {BlockRead::Outcome::Ended, 0};
+    return {BlockRead::Outcome::Bytes, n};
   }
   int write(std::string_view bytes) override {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
@@ -114,12 +118,13 @@ class WindowsPlainHost : public PlainLines {
   HANDLE in_;
   bool inIsPipe_;
   bool fromConsole_;  // stdin is the console, which reads whole lines
+  bool inClosed_;     // there is no standard input
 };
 
 }  // namespace
 
-std::unique_ptr<RunHost> makeWindowsPlainHost(bool echoes) {
-  return std::make_unique<WindowsPlainHost>(echoes);
+std::unique_ptr<RunHost> makeWindowsPlainHost(bool echoes, bool inClosed) {
+  return std::make_unique<WindowsPlainHost>(echoes, inClosed);
 }
 
 }  // namespace legwise

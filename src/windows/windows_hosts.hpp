@@ -8,7 +8,8 @@
 
 namespace legwise {
 
-// `echoes`: stdin is the console, which shows the line as it is typed.
-std::unique_ptr<RunHost> makeWindowsPlainHost(bool echoes);
+// `echoes`: stdin is the console, which shows the line as it is typed;
+// else the keys are a file's. `inClosed`: there is no standard input.
+std::unique_ptr<RunHost> makeWindowsPlainHost(bool echoes, bool inClosed);
 
 }  // namespace legwise

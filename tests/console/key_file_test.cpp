@@ -4,7 +4,9 @@
 // lines), the keys are the whole file's keys, then the end of the input.
 #include "legwise/console/key_file.hpp"
 
+#include <cerrno>
 #include <random>
+#include <string>
 
 #include "legwise/console/console.hpp"
 #include "support/support.hpp"
@@ -23,7 +25,7 @@ TEST(FileKeys, LineEndsAndControlBytes) {
   const std::vector<Key> keys = fileKeys("a\r\nb\nc\rd\x7f\b\x01\x1b\xe9\n\n\x1b[C");
   const Key enter = key(KeyKind::Enter), bs = key(KeyKind::Backspace), esc = key(KeyKind::Esc);
   EXPECT_EQ(keys, (std::vector<Key>{ch('a'), enter, ch('b'), enter, ch('c'), enter, ch('d'), bs, bs,
-                                    esc, ch(0xE9), enter, enter, esc, ch('['), ch('C')}));
+                                    esc, ch(0xE9), enter, enter, esc, ch('['), ch('C'), enter}));
 }
 
 // The file's bytes in blocks of random sizes, now and then a wake-up with
@@ -92,48 +94,40 @@ TEST(KeyFile, AnyBlocksAnyWayOfTakingGiveTheFilesKeys) {
   }
 }
 
+// A file's bytes as UTF-16 with its mark, little- or big-endian.
+std::string utf16(std::u16string_view text, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const auto low = static_cast<char>(unit & 0xFF);
+    const auto high = static_cast<char>(unit >> 8);
+    out += little ? std::string{low, high} : std::string{high, low};
+  }
+  return out;
+}
+
 // What Windows editors and PowerShell write: no mark, a UTF-8 mark, UTF-16
 // with its mark, each with LF and with CR LF. The UTF-8 mark is passed over
-// however the blocks cut it; UTF-16 ends the run with status 1 and a
-// message naming it, before any of its bytes is a key. A lone first byte
-// that only begins a mark is a key.
+// however the blocks cut it; UTF-16 gives the keys of its UTF-8 twin (a
+// character beyond ASCII as the twin's bytes, a pair of surrogates split
+// anywhere). A lone first byte that only begins a mark is a key.
 TEST(KeyFile, ByteOrderMarks) {
-  auto utf16 = [](std::string_view text, bool little) {
-    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (char c : text) out += little ? std::string{c, '\0'} : std::string{'\0', c};
-    return out;
-  };
-  for (const char* eol : {"\n", "\r\n"}) {
-    const std::string text = std::string("10") + eol + "EST" + eol;
+  for (const bool crlf : {false, true}) {
+    const std::string eol = crlf ? "\r\n" : "\n";
+    const std::u16string eol16 = crlf ? u"\r\n" : u"\n";
+    // é, the euro sign and U+1F600 (a surrogate pair).
+    const std::string text =
+        "10" + eol + "EST" + eol + "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" + eol;
+    const std::u16string text16 =
+        u"10" + eol16 + u"EST" + eol16 + u"\u00E9\u20AC\U0001F600" + eol16;
     std::vector<Key> keys = fileKeys(text);
     keys.push_back(key(KeyKind::EndOfInput));
-    struct Case {
-      std::string bytes;
-      const char* refused;  // the encoding named, or none
-    };
-    const Case cases[] = {
-        {text, nullptr},
-        {"\xEF\xBB\xBF" + text, nullptr},
-        {utf16(text, true), "UTF-16LE"},
-        {utf16(text, false), "UTF-16BE"},
-    };
-    for (const Case& c : cases) {
+    for (const std::string& bytes :
+         {text, "\xEF\xBB\xBF" + text, utf16(text16, true), utf16(text16, false)}) {
       for (unsigned seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE(::testing::PrintToString(c.bytes) + " seed " + std::to_string(seed));
-        Blocks blocks(c.bytes, seed);
+        SCOPED_TRACE(::testing::PrintToString(bytes) + " seed " + std::to_string(seed));
+        Blocks blocks(bytes, seed);
         KeyFile file(blocks);
-        if (c.refused == nullptr) {
-          EXPECT_EQ(readAll(file, seed), keys);
-          continue;
-        }
-        try {
-          readAll(file, seed);
-          ADD_FAILURE() << "read as keys";
-        } catch (const ProgramExit& e) {
-          EXPECT_EQ(e.status, 1);
-          ASSERT_NE(e.told, nullptr);
-          EXPECT_NE(std::string_view(e.told).find(c.refused), std::string_view::npos);
-        }
+        EXPECT_EQ(readAll(file, seed), keys);
       }
     }
   }
@@ -143,6 +137,87 @@ TEST(KeyFile, ByteOrderMarks) {
     std::vector<Key> keys = fileKeys(lone);
     keys.push_back(key(KeyKind::EndOfInput));
     EXPECT_EQ(readAll(file, 1), keys) << ::testing::PrintToString(lone);
+  }
+}
+
+// UTF-16 that is not whole: a lone surrogate, a low one first, an odd byte
+// at the very end; each is U+FFFD (EF BF BD), the text around it kept.
+TEST(KeyFile, BrokenUtf16IsTheReplacementCharacter) {
+  struct Case {
+    std::string bytes;
+    std::string twin;
+  };
+  const std::string fffd = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {utf16(u"a\xD800"
+             u"b\n",
+             true),
+       "a" + fffd + "b\n"},
+      {utf16(u"a\xDC00\xD800\n", true), "a" + fffd + fffd + "\n"},
+      {utf16(u"ab\xD83D", false), "ab" + fffd},
+      {utf16(u"ab\n", true) + "x", "ab\n" + fffd},
+      {"\xFF\xFE", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<Key> keys = fileKeys(c.twin);
+    keys.push_back(key(KeyKind::EndOfInput));
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      Blocks blocks(c.bytes, seed);
+      KeyFile file(blocks);
+      EXPECT_EQ(readAll(file, seed), keys) << ::testing::PrintToString(c.bytes) << " seed " << seed;
+    }
+  }
+}
+
+// A last line with no line end (as Notepad saves it) is a line: its Enter
+// comes before the end. Bytes that are no key after the last line end (a
+// DOS end-of-file mark, a NUL) make no line, and neither does a mark alone.
+TEST(KeyFile, ALastLineWithNoLineEndIsALine) {
+  const Key enter = key(KeyKind::Enter), end = key(KeyKind::EndOfInput);
+  struct Case {
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"10", {ch('1'), ch('0'), enter, end}},
+      {"10\n", {ch('1'), ch('0'), enter, end}},
+      {"1\r\n2", {ch('1'), enter, ch('2'), enter, end}},
+      {"1\n\x1a", {ch('1'), enter, end}},
+      {"1\n\x1a\x00", {ch('1'), enter, end}},
+      {"1\n\x1b", {ch('1'), enter, key(KeyKind::Esc), enter, end}},
+      {"", {end}},
+      {"\xEF\xBB\xBF", {end}},
+      {"\xEF\xBB\xBF"
+       "7",
+       {ch('7'), enter, end}},
+      {utf16(u"7", true), {ch('7'), enter, end}},
+  };
+  for (const Case& c : cases) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+      Blocks blocks(c.bytes, seed);
+      KeyFile file(blocks);
+      EXPECT_EQ(readAll(file, seed), c.keys)
+          << ::testing::PrintToString(c.bytes) << " seed " << seed;
+    }
+  }
+}
+
+// A read that fails ends the run with its errno, to be told and nothing
+// else written.
+TEST(KeyFile, AFailedReadEndsTheRunWithItsError) {
+  struct Failing : KeyBlockSource {
+    BlockRead readBlock(char*, std::size_t, const Screen&) override {
+      return {BlockRead::Outcome::Failed, EISDIR};
+    }
+  } failing;
+  KeyFile file(failing);
+  try {
+    file.next(Screen{});
+    ADD_FAILURE() << "no failure";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.inputError, EISDIR);
+    EXPECT_FALSE(e.inputEnded);
   }
 }
 
@@ -174,6 +249,7 @@ TEST(KeyFile, ALineIsTakenWholeUpToTheMostAndItsEnter) {
   EXPECT_TRUE(noLine(file.typedLine(4)));  // the block ends before an Enter
   EXPECT_EQ(file.next(Screen{}), ch('x'));
   EXPECT_TRUE(noLine(file.typedLine(4)));
+  EXPECT_EQ(file.next(Screen{}).kind, KeyKind::Enter);  // the last line, with no line end
   EXPECT_EQ(file.next(Screen{}).kind, KeyKind::EndOfInput);
 }
 

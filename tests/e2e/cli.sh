@@ -43,7 +43,7 @@ legs.txt|2||legwise2: invalid start time 'legs.txt' (a time is H:MM with a or p,
 -- -h|2||legwise2: invalid start time '-h' (a time is H:MM with a or p, as 10:30p; an hour with a or p, as 10p; or H:MM on the 24-hour clock, as 22:30)
 --plain --results|2||legwise2: --plain and --results cannot be used together
 --results --plain 10:30p EST 2 6:15a PST|2||legwise2: --plain and --results cannot be used together
---results|1|start	end	day	dif	hrs	mins	days	dayhrs	outcome|legwise2: Input past end of file
+--results|1|start	end	day	dif	hrs	mins	days	dayhrs	outcome|legwise2: line 1: Input past end of file at "Start time, Hour?"
 TABLE
 )
 "$prog" --help | grep -q -- '--results' || fail "--help does not name --results"
@@ -76,7 +76,8 @@ for keys in "$here"/results/*.keys; do
   diff "$here/results/$name.tsv" "$work/$name.tsv" > "$work/diff" || { fail "$name differs"; cat "$work/diff"; }
   if [ "$name" = ends-early ]; then
     [ "$st" = 1 ] || fail "$name: status $st"
-    [ "$(cat "$work/err")" = "legwise2: Input past end of file" ] || fail "$name: stderr $(cat "$work/err")"
+    [ "$(cat "$work/err")" = 'legwise2: line 13: Input past end of file at "Start time, a/p?"' ] ||
+      fail "$name: stderr $(cat "$work/err")"
   elif [ -e "$here/results/$name.err" ]; then
     # Answers refused: each told, and the run fails.
     [ "$st" = 1 ] || fail "$name: status $st"
@@ -213,9 +214,9 @@ LC_ALL=C "$prog" 10:30p $'caf\xc3\xa9' 2 6:15a PST 2> "$work/err"
 [ "$st" = 2 ] && [ ! -s "$work/out" ] || fail "a zone of two lines: status $st, stdout '$(cat "$work/out")'"
 
 # Refusals of every kind, told with their line numbers, with lines ending
-# in LF, in CR LF, and with no line end after the last line (where the
-# input then ends inside the Again prompt's read); the stream itself is the
-# same either way. Keys: lines apart by '/'; messages apart by '@'.
+# in LF, in CR LF, and with no line end after the last line (a line all
+# the same, as Notepad saves it); the stream, the messages and the status
+# are the same each way. Keys: lines apart by '/'; messages apart by '@'.
 flight='10/30/p/EST/2/6/15/a/PST'
 while IFS='|' read -r keys want; do
   printf '%s\n' "$keys" | tr '/' '\n' > "$work/lf.keys"
@@ -225,12 +226,9 @@ while IFS='|' read -r keys want; do
   for ending in lf crlf nofinal; do
     "$prog" --results < "$work/$ending.keys" > "$work/out" 2> "$work/err"; st=$?
     expected=$(printf '%s' "$want" | tr '@' '\n')
-    if [ "$ending" = nofinal ]; then
-      expected=$(printf '%s\nlegwise2: Input past end of file' "$expected" | sed '/^$/d')
-    fi
     [ "$(cat "$work/err")" = "$expected" ] || fail "'$keys' ($ending): stderr '$(cat "$work/err")'"
     want_st=1
-    [ -z "$want" ] && [ "$ending" != nofinal ] && want_st=0
+    [ -z "$want" ] && want_st=0
     [ "$st" = "$want_st" ] || fail "'$keys' ($ending): status $st, wanted $want_st"
     cmp -s "$work/out" "$work/lf.tsv" || fail "'$keys' ($ending): another stream"
   done
@@ -289,43 +287,6 @@ printf '%s\nn\n' "$flight" >> "$work/many.keys"
 "$prog" --results < "$work/many.keys" > "$work/many.tsv" || fail "5,000 cycles: status $?"
 [ "$(grep -cxF "$line" "$work/many.tsv")" = 5000 ] || fail "5,000 cycles do not give 5,000 equal lines"
 [ "$(wc -l < "$work/many.tsv")" = 5001 ] || fail "5,000 cycles give another line count"
-
-# Key files as Windows editors and PowerShell write them: no mark, a UTF-8
-# mark (passed over: the same run as without), UTF-16LE and UTF-16BE with
-# their marks (refused, naming the encoding: status 1, no answer taken),
-# each with LF and CR LF line ends, in every mode.
-printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' > "$work/none-lf.keys"
-sed 's/$/\r/' "$work/none-lf.keys" > "$work/none-crlf.keys"
-for eol in lf crlf; do
-  { printf '\xef\xbb\xbf'; cat "$work/none-$eol.keys"; } > "$work/utf8-$eol.keys"
-  { printf '\xff\xfe'; iconv -f ASCII -t UTF-16LE "$work/none-$eol.keys"; } > "$work/utf16le-$eol.keys"
-  { printf '\xfe\xff'; iconv -f ASCII -t UTF-16BE "$work/none-$eol.keys"; } > "$work/utf16be-$eol.keys"
-done
-for mode in "" --results --plain; do
-  # shellcheck disable=SC2086
-  "$prog" $mode < "$work/none-lf.keys" > "$work/want.out" 2>/dev/null
-  for enc in none utf8 utf16le utf16be; do
-    for eol in lf crlf; do
-      name="$enc-$eol ${mode:-screen}"
-      # shellcheck disable=SC2086
-      "$prog" $mode < "$work/$enc-$eol.keys" > "$work/out" 2> "$work/err"; st=$?
-      case $enc in
-        none | utf8)
-          [ "$st" = 0 ] || fail "$name: status $st"
-          [ -s "$work/err" ] && fail "$name: stderr $(cat "$work/err")"
-          cmp -s "$work/want.out" "$work/out" || fail "$name: another output"
-          ;;
-        *)
-          [ "$st" = 1 ] || fail "$name: status $st"
-          upper=$(echo "$enc" | tr a-z A-Z | sed 's/UTF16/UTF-16/')
-          [ "$(cat "$work/err")" = "legwise2: the keys are $upper text, which is not read: give them as ASCII or UTF-8" ] ||
-            fail "$name: stderr '$(cat "$work/err")'"
-          grep -qE "hours|later" "$work/out" && fail "$name: its bytes were taken as keys"
-          ;;
-      esac
-    done
-  done
-done
 
 # The bash completion, as bash calls it: the line up to the cursor, and
 # what it offers (sorted); a time is one word whatever COMP_WORDBREAKS has.

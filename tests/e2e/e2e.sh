@@ -283,6 +283,30 @@ case "$scenario" in
     waitExit; status 1; sameModes
     capture; grep -qF "Input past end of file" "$work/pane" || fail "no end-of-input message"
     ;;
+  pipe-told)
+    # Keys from a pipe, the form on the terminal, and stderr the terminal
+    # too: the refusals and the early end are written once the terminal is
+    # given back, below the last screen, in order, not drawn over.
+    start "printf '13\n10\n30\np\nXYZ\n' | $prog --results"
+    waitExit; status 1; sameModes
+    waitFor MARK
+    capture -S -50
+    sed -n '/usable zone entries/,$p' "$work/pane" | grep '^legwise2: ' > "$work/told"
+    printf '%s\n' "legwise2: line 1: hour '13' refused: greater than 12; asked again" \
+      "legwise2: line 5: zone 'XYZ' refused: Bad Input; the form starts afresh" \
+      'legwise2: line 6: Input past end of file at "Start time, Hour?"' |
+      diff - "$work/told" || fail "stderr's lines are not below the last screen, in order"
+    # A last line with no line end, and UTF-16 (PowerShell's), on the
+    # terminal: the flight's end stays on it.
+    for keys in "printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn'" \
+                "{ printf '\xff\xfe'; printf '10\r\n30\r\np\r\nEST\r\n2\r\n6\r\n15\r\na\r\nPST\r\nn\r\n' | iconv -f UTF-8 -t UTF-16LE; }"; do
+      newServer
+      rm -f "$work/after" "$work/status"
+      start "$keys | $prog"
+      waitExit; status 0; sameModes
+      capture; grep -qF "10 hours  45  minutes" "$work/pane" || fail "not drawn: $keys"
+    done
+    ;;
   file-out)
     # Keys from the terminal, drawn on /dev/tty, last screen to the file.
     start "$prog > $work/out"
@@ -303,9 +327,20 @@ case "$scenario" in
     [ "$(wc -l < "$work/out")" = 25 ] || fail "not 25 lines"
     TERM=dumb "$prog" < /dev/null > "$work/out"; st=$?
     [ "$st" = 1 ] || fail "status $st with no input"
-    timeout 10 "$prog" <&- > "$work/out"; st=$?
-    [ "$st" = 1 ] || fail "status $st with stdin closed"
-    grep -qF "Input past end of file" "$work/out" || fail "closed stdin is not an empty input"
+    # A closed or unreadable stdin is told as such, in every mode, and
+    # nothing is written on stdout.
+    for mode in "" --results --plain; do
+      for how in closed directory; do
+        # shellcheck disable=SC2086
+        if [ "$how" = closed ]; then timeout 10 "$prog" $mode <&- > "$work/out" 2> "$work/err"; st=$?
+        else timeout 10 "$prog" $mode < / > "$work/out" 2> "$work/err"; st=$?; fi
+        [ "$st" = 1 ] || fail "status $st with stdin $how ($mode)"
+        [ -s "$work/out" ] && fail "stdout written with stdin $how ($mode)"
+        want="legwise2: standard input: Bad file descriptor"
+        [ "$how" = directory ] && want="legwise2: standard input: Is a directory"
+        [ "$(cat "$work/err")" = "$want" ] || fail "stdin $how ($mode): stderr '$(cat "$work/err")'"
+      done
+    done
     # A closed stdout cannot take the last screen: told, status 1.
     printf '10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n' | timeout 10 "$prog" >&- 2> "$work/err"; st=$?
     [ "$st" = 1 ] || fail "status $st with stdout closed"

@@ -5,14 +5,18 @@
 # breaks. After every way out the console is given back: the form gone,
 # cmd's lines from before the start where they were, the cursor shown, and
 # the next line typed to cmd echoed and run; the terminal's modes are as
-# they were at the end.
-#   usage: windows_console.sh EXE SCENARIO [CODE_PAGES_EXE]   (WINEPREFIX set)
+# they were at the end. A run whose keys came from a file or a pipe leaves
+# its last screen in sight below its command line, as a terminal does.
+#   usage: windows_console.sh EXE SCENARIO [CODE_PAGES_EXE [CONSOLE_WINDOW_EXE]]   (WINEPREFIX set)
 set -u
 exe=$(realpath "$1")
 scenario=$2
 codePages=${3:+$(realpath "$3")}
+consoleWindow=${4:+$(realpath "$4")}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+# A short folder of its own, wherever the clone or TMPDIR is: cmd's prompt
+# and the command line typed after it stay within one row of the pane.
+work=$(mktemp -d /tmp/lw2w.XXXXXX)
 sock="lw2w-$scenario-$$"
 trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 # Wine under load starts a program in seconds.
@@ -20,8 +24,10 @@ WAIT_STEPS=600
 # shellcheck source=tests/e2e/pane.sh
 . "$here/pane.sh"
 wine="env WINEPREFIX=\"$WINEPREFIX\" WINEDEBUG=-all /usr/lib/wine/wine64"
-# A Unix path as Wine's drive Z: names it.
-winPath() { printf 'Z:%s' "${1//\//\\}"; }
+# The program copied into cmd's folder and run by its short name there, as
+# a user who unzipped it would: the command line is the same wherever the
+# clone is.
+cp "$exe" "$work/legwise2.exe"
 # Wine's console takes a key's bytes best one key at a time, and reads Home
 # as ESC [ H (tmux sends ESC [ 1 ~).
 keys() {
@@ -63,7 +69,7 @@ startInCmd() {
   shell "echo lines from before"
   waitLine "lines from before"
   sed 's/ *$//' "$work/pane" | sed '/^lines from before$/q' > "$work/lines.before"
-  command="$(winPath "$exe")${1:+ $1}"
+  command="legwise2.exe${1:+ $1}"
   shell "$command"
 }
 # The console given back after the program ended with status `$1`: cmd's
@@ -83,6 +89,22 @@ givenBack() {
   [ -n "$line" ] && tail -n "+$line" "$work/lines.after" | grep . > "$work/tail"
   [ -s "$work/tail" ] || fail "the command line has gone"
   grep -qE '^Z:.*>echo after %ERRORLEVEL%$' "$work/tail" || fail "cmd's next line is not after the program's"
+  [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
+}
+# A run from a file left its last screen in sight (`$1`: the file of the
+# screen as text), then the console was given back with status `$2`: below
+# the command line, the screen's rows that hold anything, in order and
+# without their trailing blanks, then cmd's next prompt; the cursor shown.
+inSight() {
+  shell "echo after %ERRORLEVEL%"
+  waitLine "after $2"
+  capture -S -200
+  sed 's/ *$//' "$work/pane" > "$work/lines.after"
+  line=$(grep -nF -- ">$command" "$work/lines.after" | tail -1 | cut -d: -f1)
+  [ -n "$line" ] || fail "the command line has gone"
+  tail -n "+$((line + 1))" "$work/lines.after" | sed '/>echo after %ERRORLEVEL%$/,$d' | grep . > "$work/tail"
+  sed 's/ *$//' "$1" | grep . | diff - "$work/tail" || fail "the last screen is not in sight below the command line"
+  grep -qE '^Z:.*>echo after %ERRORLEVEL%$' "$work/lines.after" || fail "cmd's next line is not after the program's"
   [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
 }
 # Waits until the code pages have been shown `$1` times.
@@ -149,7 +171,23 @@ case "$scenario" in
   keyfile)
     printf '10\r\n30\r\np\r\nEST\r\n2\r\n6\r\n15\r\na\r\nPST\r\nn\r\n' > "$work/keys.txt"
     startInCmd "< keys.txt"
-    givenBack 0
+    inSight "$here/road.txt" 0
+    ;;
+  told)
+    # --results from a file with refused answers, stderr the console: the
+    # last screen stays in sight, then the results, then every refusal
+    # and the early end, in order, none lost with the form's buffer.
+    printf '13\r\n10\r\n30\r\np\r\nXYZ\r\n' > "$work/keys.txt"
+    startInCmd "--results < keys.txt"
+    shell "echo after %ERRORLEVEL%"
+    waitLine "after 1"
+    capture -S -200
+    sed 's/ *$//' "$work/pane" | sed -n '/usable zone entries/,$p' | grep -E '^(start|legwise2: )' > "$work/told"
+    printf '%s\n' "start	end	day	dif	hrs	mins	days	dayhrs	outcome" \
+      "legwise2: line 1: hour '13' refused: greater than 12; asked again" \
+      "legwise2: line 5: zone 'XYZ' refused: Bad Input; the form starts afresh" \
+      'legwise2: line 6: Input past end of file at "Start time, Hour?"' | expand |
+      sed 's/ *$//' | diff - <(expand "$work/told") || fail "the results and stderr's lines are not below the last screen, in order"
     ;;
   results)
     # --results typed by hand: the results after the command line, on
@@ -170,7 +208,7 @@ case "$scenario" in
     shell "echo lines from before"
     waitLine "lines from before"
     sed 's/ *$//' "$work/pane" | sed '/^lines from before$/q' > "$work/lines.before"
-    command=$(winPath "$exe")
+    command=legwise2.exe
     shell "$command"
     waitFor "usable zone entries"
     keys "${road[@]}"
@@ -181,6 +219,32 @@ case "$scenario" in
     head -1 "$work/pane" | grep -qE $'\e\\[[0-9;]*44' && fail "on blue in spite of NO_COLOR"
     keys n Enter
     givenBack 0
+    ;;
+  resize)
+    # The window resized under the form as it waits for a key, with no
+    # size event (as a console host may resize it): the notice within a
+    # moment, and the form whole again once the window is large enough.
+    # The program runs in cmd's background, the window is set from cmd.
+    [ -n "$consoleWindow" ] || fail "no console window program"
+    cp "$consoleWindow" "$work/console_window.exe"
+    # A name of its own, so that taskkill ends this one, not the other
+    # scenarios' programs in the same prefix.
+    own="lw2resize$$.exe"
+    cp "$exe" "$work/$own"
+    startCmd
+    shell "start /b $own"
+    waitFor "usable zone entries"
+    # Typed to cmd, which reads them while the form stands.
+    tm send-keys -t t -l "console_window.exe 60 20"
+    tm send-keys -t t Enter
+    waitFor "this one is 60x20."
+    tm send-keys -t t -l "console_window.exe 80 25"
+    tm send-keys -t t Enter
+    waitFor "usable zone entries"
+    # Nothing else is left running in the prefix.
+    tm send-keys -t t -l "taskkill /f /im $own"
+    tm send-keys -t t Enter
+    waitFor "was forcibly terminated"
     ;;
   redirected)
     # Output to a file: Ctrl+C ends at once, nobody being able to read
@@ -202,7 +266,7 @@ case "$scenario" in
     before=$(grep -m1 '^code pages' "$work/pane")
     [ "$before" != "code pages 65001 65001" ] || fail "the console is UTF-8 already: nothing to tell"
     sed 's/ *$//' "$work/pane" | sed '/^code pages/q' > "$work/lines.before"
-    command="$(winPath "$exe") --plain"
+    command="legwise2.exe --plain"
     shell "$command"
     asked=0
     for answer in 10 30 p EST 2 6 15 a PST n; do
@@ -233,12 +297,14 @@ case "$scenario" in
     kill "$(cat "$work/writer")" 2>/dev/null
     [ -s "$work/exe.status" ] || fail "Ctrl+C did not end the wait for the pipe"
     [ "$(cat "$work/exe.status")" = 0 ] || fail "status $(cat "$work/exe.status"), wanted 0"
+    # Keys from a pipe: the last screen, its break, stays in sight.
     capture
-    grep -qF "usable zone entries" "$work/pane" && fail "the form stays on the console"
+    grep -qF "usable zone entries" "$work/pane" || fail "the last screen is not in sight"
+    grep -qF "*Break*" "$work/pane" || fail "the break is not in sight"
     [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
     waitExit
     ;;
   *) fail "unknown scenario" ;;
 esac
-case "$scenario" in editing | redirected | pipebreak) ;; *) ends ;; esac
+case "$scenario" in editing | resize | redirected | pipebreak) ;; *) ends ;; esac
 echo "ok [$scenario]"

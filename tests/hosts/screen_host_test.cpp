@@ -31,7 +31,7 @@ struct DeviceLog {
   int frameError = 0;  // errno each frame's write fails with
   int outError = 0;
   int growAfterKeys = -1;  // the device is 80x25 once this many keys were read
-  bool keepsLastScreen = true;
+  bool showsStderr = true;
   std::size_t blockSize = 0;  // the most bytes of the key file each read hands over; 0 for any
   std::string out;            // every byte written out
 };
@@ -42,7 +42,7 @@ class DeviceDouble final : public ScreenDevice {
       : log_(log), keys_(keys.begin(), keys.end()), file_(std::move(file)), draws_(draws) {}
 
   bool draws() const override { return draws_; }
-  bool keepsLastScreen() const override { return log_.keepsLastScreen; }
+  bool showsStderr() const override { return log_.showsStderr; }
   int columns() const override { return log_.columns; }
   int rows() const override { return log_.rows; }
   int showFrame(const Screen& frame, bool bell) override {
@@ -87,6 +87,11 @@ class DeviceDouble final : public ScreenDevice {
   }
   int giveBack(bool /*keysFromFile*/) override {
     log_.calls.emplace_back("give back");
+    return 0;
+  }
+  int leaveInSight(const Screen& last) override {
+    log_.calls.emplace_back("in sight");
+    log_.frames.push_back(last);
     return 0;
   }
 
@@ -160,30 +165,68 @@ TEST(ScreenHost, ABreakWaitsForAKeyOnlyWhereBothSidesAreTheDevice) {
   }
 }
 
-// An early end's message goes to stderr where nobody sees the last screen:
-// not drawn and not printed, or drawn on a console that shows again what
-// it held before once it is given back.
-TEST(ScreenHost, TheLastScreenIsSeenWhereItStays) {
+// A run from a file on a device that takes the form away when it is given
+// back (a console) leaves its last screen in sight after that; a typed run
+// does not. Stderr's lines wait for the end where the device draws and
+// shows them.
+TEST(ScreenHost, ARunFromAFileLeavesItsEndInSight) {
   struct Case {
     const char* name;
     Wiring wiring;
     bool draws;
-    bool keeps;
-    bool seen;
+    bool inSight;
+    bool holds;
   };
   const Case cases[] = {
-      {"a terminal", kOnDevice, true, true, true},
-      {"a console", kOnDevice, true, false, false},
-      {"a console, the last screen to a file", kOutputRedirected, true, false, true},
-      {"nothing drawn, the last screen to a file", kNoDevice, false, true, true},
-      {"nothing drawn, the results to a file", kNoDeviceResults, false, true, false},
+      {"typed on the device", kOnDevice, true, false, true},
+      {"keys from a file, drawn", kKeysFromFile, true, true, true},
+      {"typed, the last screen to a file", kOutputRedirected, true, false, true},
+      {"nothing drawn", kNoDevice, false, false, false},
   };
   for (const Case& c : cases) {
     DeviceLog log;
-    log.keepsLastScreen = c.keeps;
-    ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{}, "", c.draws), c.wiring,
-                    false);
-    EXPECT_EQ(host.lastScreenSeen(), c.seen) << c.name;
+    std::vector<Key> typed;
+    for (const char ch : std::string_view("10\n30\np\nEST\n2\n6\n15\na\nPST\nn\n")) {
+      typed.push_back(ch == '\n' ? Key{KeyKind::Enter, 0} : Key::character(ch));
+    }
+    ScreenHost host(
+        std::make_unique<DeviceDouble>(log, typed, "10\n30\np\nEST\n2\n6\n15\na\nPST\nn", c.draws),
+        c.wiring, false);
+    EXPECT_EQ(host.holdsStderr(), c.holds) << c.name;
+    EXPECT_EQ(runOn(host, calculatorProgram()).status, 0) << c.name;
+    const auto given = std::find(log.calls.begin(), log.calls.end(), "give back");
+    ASSERT_NE(given, log.calls.end()) << c.name;
+    EXPECT_EQ(count(log, "in sight"), c.inSight ? 1U : 0U) << c.name;
+    if (c.inSight) {
+      EXPECT_EQ(*(given + 1), "in sight") << c.name;
+      EXPECT_NE(screenText(log.frames.back()).find("10 hours  45  minutes"), std::string::npos);
+    }
+  }
+  DeviceLog log;
+  log.showsStderr = false;
+  ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{}), kOnDevice, false);
+  EXPECT_FALSE(host.holdsStderr());
+}
+
+// A closed standard input is told as a failed read, and nothing is drawn
+// or written on stdout, whatever the mode.
+TEST(ScreenHost, AClosedInputIsRefusedWithNothingOnStdout) {
+  for (const bool results : {false, true}) {
+    for (const Stream out : {Stream::Terminal, Stream::File}) {
+      const Wiring wiring = planWiring(Stream::Closed, out, false, false, results);
+      EXPECT_TRUE(wiring.inClosed);
+      DeviceLog log;
+      ScreenHost host(std::make_unique<DeviceDouble>(log, std::vector<Key>{}, "10\n"), wiring,
+                      results);
+      testing::internal::CaptureStderr();
+      const int status =
+          runOn(host, results ? calculatorProgramWithResults() : calculatorProgram()).status;
+      const std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(err, "legwise2: standard input: " + std::string(std::strerror(EBADF)) + "\n");
+      EXPECT_TRUE(log.frames.empty());
+      EXPECT_EQ(log.out, "");
+    }
   }
 }
 
@@ -255,7 +298,6 @@ TEST(ScreenHost, KeysFromAFileTheLastScreenAndTheTextStream) {
   ASSERT_GE(log.calls.size(), 2U);
   EXPECT_EQ(log.calls[log.calls.size() - 2], "give back");
   EXPECT_EQ(log.calls.back().substr(0, 4), "out ");
-  EXPECT_FALSE(host.lastScreenSeen());
 }
 
 // Each answer of the stream is held as the key file's line until the file

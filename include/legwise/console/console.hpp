@@ -20,6 +20,8 @@
 
 namespace legwise {
 
+class StderrLines;
+
 enum class ItemEnding { NewLine, Stay, NextZone };
 
 // n blanks (n at most 80), for the texts that erase and pad.
@@ -33,6 +35,13 @@ struct ProgramExit {
   int status;
   bool inputEnded = false;     // the input ended inside a read
   const char* told = nullptr;  // why the run ends, for stderr (without the program's name)
+  // The errno of a read of the keys that failed: the input is refused, told
+  // as "standard input: ...", and nothing is written on stdout.
+  int inputError = 0;
+  // Where the input ended: the line it would have held (1 for the first)
+  // and the field that was asking for it.
+  std::size_t line = 0;
+  Field asking{};
 };
 
 // Why an answer was not taken: the console's own refusals of a line, or
@@ -73,6 +82,9 @@ class Console {
     lines_ = quiet_ ? fileLines_ : nullptr;
   }
   void observeRefusals(RefusalObserver* observer) { refusals_ = observer; }
+  // Where the run's lines for stderr go (the run wrapper's, run.hpp), or none.
+  void tellOn(StderrLines* lines) { stderr_ = lines; }
+  StderrLines* stderrLines() const { return stderr_; }
 
   // A stretch of the program (a turn, from one clearing of the screen to
   // the next) may run unseen where its keys are lines at hand in the host's
@@ -328,6 +340,8 @@ class Console {
   RefusalObserver* refusals_ = nullptr;
   std::string line_;           // the last line the editor made
   std::string_view lastLine_;  // the last line accepted, where the log does not keep it
+  Field asking_{};             // the field of the read under way, for an early end
+  StderrLines* stderr_ = nullptr;
   std::size_t linesRead_ = 0;  // every Enter ends one
   bool closed_ = false;
   bool stretches_ = true;

@@ -2,10 +2,13 @@
 // blocks and decoded one by one (CR, LF and CR LF each end a line; 8 and 127
 // are Backspace; 27 is the Esc key, since nothing in a file moves the
 // cursor; other control bytes are no key; a UTF-8 byte order mark at the
-// start is passed over, and UTF-16 refused). When the bytes run out, the
-// input has ended: the console's "Input past end of file". How a block is
-// read (and what may break the wait for it) is the host's, through
-// KeyBlockSource; what is decoded from it is the same everywhere.
+// start is passed over, and a file that begins with a UTF-16 mark is read
+// as the UTF-8 bytes of the same text). A last line with no line end, as
+// Notepad saves one, is a line all the same. When the bytes run out, the
+// input has ended: the console's "Input past end of file"; a read that
+// fails ends the run with its error. How a block is read (and what may
+// break the wait for it) is the host's, through KeyBlockSource; what is
+// decoded from it is the same everywhere.
 #pragma once
 
 #include <array>
@@ -51,13 +54,14 @@ class FileKeyDecoder {
   bool afterCr_ = false;
 };
 
-// The keys of a whole file's bytes, the ignored bytes left out.
+// The keys of a whole file's bytes as they stand (no mark looked for), the
+// ignored bytes left out, a last line with no line end ended.
 std::vector<Key> fileKeys(std::string_view bytes);
 
 // What the first bytes of keys from a file say of their encoding: a byte
 // order mark, as Windows editors and PowerShell write one. A UTF-8 mark is
-// passed over (the keys after it are the same bytes); UTF-16 is refused,
-// never read as keys: its every other byte is 0.
+// passed over (the keys after it are the same bytes); UTF-16 text (every
+// other byte 0 where it is ASCII) is turned into UTF-8 first.
 enum class KeysStart : std::uint8_t {
   Bytes,      // no mark: the keys begin at once
   Utf8Mark,   // EF BB BF: the keys begin after it
@@ -67,16 +71,43 @@ enum class KeysStart : std::uint8_t {
 };
 KeysStart keysStart(std::string_view first, bool ended);
 inline constexpr std::size_t kUtf8MarkLength = 3;
-// Ends the run with status 1 and, on stderr, why keys in this encoding
-// (UTF-16LE or UTF-16BE) are not read.
-[[noreturn]] void refuseEncoding(KeysStart start);
+inline constexpr std::size_t kUtf16MarkLength = 2;
+
+// UTF-16 text (after its mark) turned into the UTF-8 bytes of the same
+// text, as the bytes come: a character split across reads waits for the
+// rest; a lone surrogate, or an odd byte at the very end, is U+FFFD.
+class Utf16ToUtf8 {
+ public:
+  static constexpr std::size_t kRoom = 65536;
+  explicit Utf16ToUtf8(bool bigEndian) : bigEndian_(bigEndian) {}
+  // Where the next raw bytes go, and how many fit (pending ones moved to
+  // the front first).
+  char* rawSpace();
+  std::size_t rawRoom() const { return kRoom - end_; }
+  void gave(std::size_t count) { end_ += count; }
+  // No raw bytes will follow: what is pending is the text's last.
+  void end() { ended_ = true; }
+  bool ended() const { return ended_; }
+  // UTF-8 bytes, whole characters, at most `room` of them.
+  std::size_t take(char* out, std::size_t room);
+
+ private:
+  unsigned unitAt(std::size_t at) const;
+
+  bool bigEndian_;
+  bool ended_ = false;
+  std::unique_ptr<char[]> raw_{new char[kRoom]};
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+};
 
 // What one wait for a block of the file gave.
 struct BlockRead {
   enum class Outcome : std::uint8_t {
-    Bytes,  // `count` bytes are in the buffer (none, where the wait was woken for nothing)
-    Ended,  // the file has no more
-    Break,  // a break came while the host waited
+    Bytes,   // `count` bytes are in the buffer (none, where the wait was woken for nothing)
+    Ended,   // the file has no more
+    Break,   // a break came while the host waited
+    Failed,  // the read failed with the errno `count`
   };
   Outcome outcome = Outcome::Bytes;
   std::size_t count = 0;
@@ -100,8 +131,14 @@ class KeyFile {
   explicit KeyFile(KeyBlockSource& source) : source_(source) { buffer_[0] = kBlockEnd; }
 
   // The next key; Break where the wait was broken; EndOfInput once the
-  // bytes have run out, and at every call after.
+  // bytes have run out, and at every call after. A read that fails ends
+  // the run (ProgramExit with its errno as inputError).
   Key next(const Screen& frame);
+  // Whether the first block has come; start() waits for it (false where a
+  // break came first), so that a host may know the input readable before
+  // it says anything.
+  bool started() const { return started_; }
+  bool start(const Screen& frame) { return started_ || takeStart(frame); }
   // The console's ways of taking plain keys at hand without a key each
   // (ConsoleHost::typedAhead, takeTyped and typedLine).
   std::string_view typedAhead(std::size_t most) const {
@@ -149,9 +186,16 @@ class KeyFile {
   std::string_view otherLine(std::size_t most);
   // Where the plain bytes next in the buffer end, looking at no more than `most`.
   std::size_t plainEnd(std::size_t most) const;
-  // The first block: a byte order mark passed over or refused, once enough
-  // bytes have come to tell. False where a break came first.
+  // The first block: a byte order mark passed over, or UTF-16 decoded
+  // from here on, once enough bytes have come to tell. False where a
+  // break came first.
   bool takeStart(const Screen& frame);
+  // The next block, from the host or through the UTF-16 decoder.
+  BlockRead readBlock(const Screen& frame);
+  BlockRead readUtf16(const Screen& frame);
+  // Whether the block's bytes after its last line end hold a key: a last
+  // line, where the file ends with them.
+  void noteOpenLine();
 
   KeyBlockSource& source_;
   FileKeyDecoder decoder_;
@@ -163,7 +207,11 @@ class KeyFile {
   std::size_t size_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
-  bool started_ = false;  // the start of the keys has been looked at
+  bool started_ = false;                // the start of the keys has been looked at
+  std::size_t keysBegin_ = 0;           // where the block's keys begin (after a mark)
+  bool scanned_ = true;                 // the block was looked at for an open line
+  bool lineOpen_ = false;               // keys were read since the last line end
+  std::unique_ptr<Utf16ToUtf8> utf16_;  // the file is UTF-16
 };
 
 }  // namespace legwise

@@ -2,7 +2,8 @@
 // plain lines, the web page, the tests' scripts): the console made on the
 // host, the program run, its end (endProgram's status, an error that
 // escaped it) and the host's failed writes turned into the exit status and
-// a message on stderr, and the host finished on every way out.
+// a message on stderr, and the host finished on every way out. Every line
+// the run tells on stderr goes through one StderrLines (stderr_lines.hpp).
 #pragma once
 
 #include <functional>
@@ -35,9 +36,14 @@ class RunHost : public ConsoleHost {
     (void)status;
     return 0;
   }
-  // Whether the user sees the last screen (drawn, printed or said): where
-  // not, an early end's message is told on stderr.
-  virtual bool lastScreenSeen() const { return true; }
+  // Whether keys that end in the middle of the form are told on stderr:
+  // where they are someone's file or typing, not the program's own.
+  virtual bool tellsEarlyEnd() const { return false; }
+  // Whether stderr's lines wait for the end: the form stands on the
+  // terminal or console that shows them.
+  virtual bool holdsStderr() const { return false; }
+  // The keys could not be read: finish writes nothing on stdout.
+  virtual void inputRefused() {}
 };
 
 struct RunOutcome {

@@ -41,9 +41,9 @@ class ScreenDevice {
   // Whether the device was set up to draw on (a terminal opened, a console
   // buffer made); where not, nothing is drawn and keys come from a file.
   virtual bool draws() const = 0;
-  // Whether what it shows stays once it is given back: a terminal keeps the
-  // last frame; a console shows again what it held before the run.
-  virtual bool keepsLastScreen() const { return true; }
+  // Whether stderr is shown where the device draws (a terminal, a console):
+  // lines written there while the form stands would be lost.
+  virtual bool showsStderr() const { return false; }
   virtual int columns() const = 0;
   virtual int rows() const = 0;
 
@@ -75,6 +75,14 @@ class ScreenDevice {
   // for the program, and go too. Returns the errno of a failed write of its
   // own not told yet, 0 for none.
   virtual int giveBack(bool keysFromFile) = 0;
+  // After giveBack, for a run whose keys came from a file: the last screen
+  // left in sight, where giving the device back took it away (a console
+  // shows again the buffer it held before); a terminal keeps it already.
+  // Returns the errno of a failed write, 0 for none.
+  virtual int leaveInSight(const Screen& last) {
+    (void)last;
+    return 0;
+  }
 };
 
 }  // namespace legwise

@@ -53,9 +53,9 @@ class ScreenHost final : public RunHost, private DeviceOwner, private KeyBlockSo
   bool unseen() const override { return !device_->draws() && results_; }
   void text(std::string_view bytes) override;
   int finish(const Screen& last, int status) override;
-  bool lastScreenSeen() const override {
-    return (device_->draws() && device_->keepsLastScreen()) || lastScreenToStdout_;
-  }
+  bool tellsEarlyEnd() const override { return true; }
+  bool holdsStderr() const override { return device_->draws() && device_->showsStderr(); }
+  void inputRefused() override { withheld_ = true; }
 
  private:
   void draw(const Screen& frame) override;
@@ -72,6 +72,8 @@ class ScreenHost final : public RunHost, private DeviceOwner, private KeyBlockSo
   bool outIsDevice_;
   bool lastScreenToStdout_;
   bool results_;
+  bool inClosed_;
+  bool withheld_ = false;  // the input was refused: nothing drawn or written at the end
   KeyFile keyFile_{*this};
   bool bellPending_ = false;
   bool noticeShown_ = false;  // the too-small notice stands instead of the screen

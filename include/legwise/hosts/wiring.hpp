@@ -19,7 +19,9 @@
 
 namespace legwise {
 
-enum class Stream : std::uint8_t { Terminal, File, Pipe };
+// Closed: no stream at all (a descriptor or handle the caller closed);
+// planned as a file, whose reads fail.
+enum class Stream : std::uint8_t { Terminal, File, Pipe, Closed };
 
 struct Wiring {
   enum class Host : std::uint8_t { Screen, Plain } host = Host::Screen;
@@ -30,6 +32,7 @@ struct Wiring {
   } draw = Draw::None;
   bool keysFromTerminal = false;
   bool lastScreenToStdout = false;
+  bool inClosed = false;  // standard input is closed: reading it fails with EBADF
   bool operator==(const Wiring&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "legwise/calculator/control.hpp"
 #include "legwise/calculator/refusals.hpp"
 #include "legwise/calculator/results.hpp"
+#include "legwise/console/stderr_lines.hpp"
 
 namespace legwise {
 
@@ -31,8 +32,14 @@ Program calculatorProgramWithResults(CharsetGetter stderrCharset) {
     CycleState state;
     ResultsWriter writer(out);
     console.logAnswers(&writer);
+    // The run's stderr lines, which wait while the form is drawn where they
+    // would be shown.
+    StderrLines* const told = console.stderrLines();
     RefusalTeller teller(
-        [](std::string_view message) { std::fwrite(message.data(), 1, message.size(), stderr); },
+        [told](std::string_view message) {
+          if (told != nullptr) return told->write(message);
+          std::fwrite(message.data(), 1, message.size(), stderr);
+        },
         stderrCharset);
     if (console.keysFromFile()) console.observeRefusals(&teller);
     try {
