@@ -394,10 +394,14 @@ int ConsoleDevice::leaveInSight(const Screen& last) {
 
 }  // namespace
 
-// Whatever code page the console shows, only ASCII is sure to be shown as
+// Lines to a file or a pipe are UTF-8, as the program's other text is; a
+// console shows UTF-8 as itself only where its code page is UTF-8's, and
+// whatever other code page it shows, only ASCII is sure to be shown as
 // itself.
 Charset stderrCharset() {
-  return Charset::Ascii;
+  DWORD mode = 0;
+  if (GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) == 0) return Charset::Utf8;
+  return GetConsoleOutputCP() == CP_UTF8 ? Charset::Utf8 : Charset::Ascii;
 }
 
 // Every stream as bytes: LF ends a line on stdout and stderr alike, as on

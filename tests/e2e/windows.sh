@@ -39,7 +39,7 @@ for keys in "$work"/*.keys "$here"/results/*.keys "$here"/plain/*.keys; do
     # shellcheck disable=SC2086
     timeout 60 "$wine" "$exe" $mode < "$keys" > "$work/win.out" 2> "$work/win.err"; wst=$?
     name="$(basename "$keys") ${mode:-screen}"
-    [ "$ust" = "$wst" ] || fail "$name: status $wst, the Unix program's $ust"
+    [ "$ust" = "$wst" ] || fail "$name: status $wst, the Unix program's $ust; stderr: $(head -3 "$work/win.err")"
     cmp -s "$work/unix.out" "$work/win.out" || { fail "$name: stdout differs"; diff "$work/unix.out" "$work/win.out" | head -5; }
     cmp -s "$work/unix.err" "$work/win.err" || { fail "$name: stderr differs"; diff "$work/unix.err" "$work/win.err" | cat -A | head -5; }
   done
