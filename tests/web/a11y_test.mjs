@@ -144,7 +144,7 @@ const edit = (p, type, data = null, always = false) => p.evaluate((t, d, always)
   const chunks = await p.evaluate(() => window.lwSaid);
   const all = chunks.join('\n');
   const questions = ['Start time, Hour? ', 'Start time, min? ', 'Start time, a/p? ',
-                     'Start time, zone? ', 'End time, ending day? ', 'End time, Hour? ',
+                     'Start time, zone? ', 'End time, ending day (Day2)? ', 'End time, Hour? ',
                      'End time, zone? ', 'Again? '];
   check(questions.every((q) => all.includes(q)), 'the live region asks every question');
   check(chunks.every((c, i) => i === 0 || c.length < 400), 'no chunk repeats the whole form');
@@ -184,7 +184,7 @@ const edit = (p, type, data = null, always = false) => p.evaluate((t, d, always)
   await p.keyboard.press('q');
   await sleep(100);
   const all = await heard();
-  const road = [/^This is LegWise$/, /Start time, Hour\? ?$/, /^Refused: [^]*\nBad Input$/,
+  const road = [/^This is LegWise$/, /Start time, Hour\? ?$/, /^zone 'XYZ' refused: Bad Input; the form starts again at the start hour$/,
                 /Start time, Hour\? ?$/, /^Refused: [^]*You have entered an ending time[^]*Enter to go on\? ?$/,
                 /Start time, Hour\? ?$/, /\*Break\*\nHit any key to return to system$/,
                 /^The run has ended\.$/, /^The run has ended\. Start again/];

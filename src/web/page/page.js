@@ -201,9 +201,14 @@
 
   // The line as the program last told it, or as the keys sent since will
   // make it: what the typing input's value is compared with.
+  // A number answer gets a phone's keyboard of digits with a point (the
+  // field still takes any text: a sign, an exponent); a text answer the
+  // plain keyboard, never capitalised, corrected or spell-checked.
   const line = {value: '', cursor: 0};
-  function field(question, value, cursor) {
+  function field(question, value, cursor, number) {
     if (typing.getAttribute('aria-label') !== question) typing.setAttribute('aria-label', question);
+    const mode = number ? 'decimal' : 'text';
+    if (typing.getAttribute('inputmode') !== mode) typing.setAttribute('inputmode', mode);
     line.value = value;
     line.cursor = cursor;
     if (composing) return;  // set at the composition's end, not inside it
@@ -221,12 +226,15 @@
   // characters from `from` to `to`: the cursor to `to`, Backspace back to
   // `from`, the text typed, inserted where it goes inside the line (and the
   // cursor keys first, which leave insert mode, so that Ins turns it on).
+  // The line is taken before the keys go: each may run the program at
+  // once, which tells its line again.
   function replace(from, to, text) {
+    const value = line.value;
     let c = line.cursor;
     for (; c < to; c++) push(EVENT.ArrowRight);
     for (; c > to; c--) push(EVENT.ArrowLeft);
     for (let i = from; i < to; i++) push(EVENT.Backspace);
-    const rest = line.value.slice(0, from) + line.value.slice(to);
+    const rest = value.slice(0, from) + value.slice(to);
     const chars = [...text];
     if (chars.length > 0 && from < rest.length) {
       if (from > 0) {
