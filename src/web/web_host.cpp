@@ -24,6 +24,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "legwise/calculator/control.hpp"
@@ -52,6 +53,9 @@ EM_JS(void, lwTakeText, (char* buffer, int size), {
 });
 EM_JS(void, lwDiscard, (), { Module.lwDiscard(); });
 EM_JS(void, lwBell, (), { Module.lwBell(); });
+EM_JS(void, lwAfterDraw, (), {
+  return Asyncify.handleSleep(function(wakeUp) { Module.lwAfterDraw(wakeUp); });
+});
 EM_JS(void, lwPause, (int ms), {
   return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
 });
@@ -281,6 +285,14 @@ class WebHost : public RunHost, public RefusalObserver {
       // Nothing at hand: the user is waited for.
       show(frame);
       ring();
+      // The first frame is drawn before its words are worked out, and
+      // those of the clear before it (the title's).
+      if (!drawn_) {
+        drawn_ = true;
+        lwAfterDraw();
+        for (const auto& [cleared, asked] : early_) sayCleared(cleared, asked);
+        early_.clear();
+      }
       if (sayPending_ && !broken_) {
         // The pause after the notice of an end not later than the start
         // follows a refusal.
@@ -339,13 +351,11 @@ class WebHost : public RunHost, public RefusalObserver {
   // does next, in place of the rows the clear takes away.
   void clearing(const Screen& screen) override {
     if (keys_.empty() && lwPending() == 0) {
-      const std::string gone = transcript_.clearing(screen);
-      if (!refusalWords_.empty()) {
-        say(refusalWords_, false);
-        refusalWords_.clear();
-      } else {
-        say(gone, asked_);
+      if (!drawn_) {
+        early_.emplace_back(screen, asked_);
+        return;
       }
+      sayCleared(screen, asked_);
     }
   }
   // A refused answer the user typed, named as the refusal messages name it
@@ -475,6 +485,16 @@ class WebHost : public RunHost, public RefusalObserver {
     }
   }
 
+  void sayCleared(const Screen& screen, bool asked) {
+    const std::string gone = transcript_.clearing(screen);
+    if (!refusalWords_.empty()) {
+      say(refusalWords_, false);
+      refusalWords_.clear();
+    } else {
+      say(gone, asked);
+    }
+  }
+
   void say(const std::string& text, bool refusal) {
     if (!text.empty()) lwSay(text.c_str(), refusal ? 1 : 0);
   }
@@ -559,6 +579,10 @@ class WebHost : public RunHost, public RefusalObserver {
   bool waited_ = false;  // the user was waited for during this read: it was typed
   bool broken_ = false;  // the break's lines stand
   bool legendSaid_ = false;
+  bool drawn_ = false;  // the first frame was drawn
+  // The screens the clears before it took away, and whether a field had
+  // been read then.
+  std::vector<std::pair<Screen, bool>> early_;
   std::string refusalWords_;  // the last refusal of a typed answer, not said yet
   Screen beforeEnd_;          // the screen where a replayed flight asked its ending day
   std::string_view line_;     // the line being edited, as the editor last told

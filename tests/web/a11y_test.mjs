@@ -73,7 +73,9 @@ function watchingTasks() {
   }).observe({type: 'longtask', buffered: true});
 }
 // Whether the address was replaced in a task that also painted the form
-// (replacing a long address takes long: it wants a task of its own).
+// (replacing a long address takes long: it wants a task of its own). The
+// task that painted is over at its microtask checkpoint (a timer might
+// fire later than a task queued after it: timers nested deep are delayed).
 function watchingAddress() {
   window.lwAddressWithFrame = false;
   let painting = false;
@@ -81,7 +83,7 @@ function watchingAddress() {
   Object.defineProperty(Element.prototype, 'innerHTML', {...html, set(v) {
     if (this.id === 'screen' && !painting) {
       painting = true;
-      setTimeout(() => { painting = false; }, 0);
+      queueMicrotask(() => { painting = false; });
     }
     html.set.call(this, v);
   }});
@@ -617,12 +619,15 @@ for (const refused of [false, true]) {
   check(/could not start/.test(told) && /WebAssembly/.test(told) && /legwise2 program/.test(told) &&
         seen, 'without WebAssembly the page says what failed, and where the calculator runs');
   // What cannot work is gone: Start again, the typing from the Tab order
-  // (Tab from the top reaches Copy link first); the message stays.
+  // (Tab from the top reaches the message's README link, then Copy link);
+  // the message stays.
+  await q.keyboard.press('Tab');
+  const readme = await q.evaluate(() => document.activeElement.closest('#message') !== null);
   await q.keyboard.press('Tab');
   const [focus, again, left] = await q.evaluate(() => [
     document.activeElement.id, document.getElementById('again').getBoundingClientRect().height,
     document.getElementById('message').textContent]);
-  check(focus === 'share' && again === 0 && left === told,
+  check(readme && focus === 'share' && again === 0 && left === told,
         `and offers nothing that cannot work (focus on ${focus}, Start again ${again} px high)`);
   await q.close();
   server.close();

@@ -294,16 +294,17 @@ for (const [w, h] of [[844, 390], [740, 360], [915, 412]]) {
 {
   const dir = mkdtempSync(join(tmpdir(), 'lw2-damaged-'));
   try {
-    for (const f of ['index.html', 'page.css', 'page.js', 'legwise2.js', 'legwise2-wasm.js',
-                     'README.md']) {
-      if (existsSync(join(pageDir, f))) copyFileSync(join(pageDir, f), join(dir, f));
+    for (const f of ['index.html', 'page.css', 'page.js', 'legwise2.js', 'README.txt']) {
+      copyFileSync(join(pageDir, f), join(dir, f));
     }
-    const wasmFile = existsSync(join(dir, 'legwise2-wasm.js')) ? 'legwise2-wasm.js' : 'legwise2.js';
+    const wasmFile = 'legwise2.js';
     const text = readFileSync(join(dir, wasmFile), 'utf8');
-    // Letters of the module's base64 changed far inside it: it still
-    // decodes, but no longer compiles.
-    const at = text.indexOf('AGFzbQ') + 4000;
-    writeFileSync(join(dir, wasmFile), text.slice(0, at) + 'AAAAAAAAAAAAAAAA' + text.slice(at + 16));
+    // The module's base64 cut short: it still decodes, but no longer
+    // compiles.
+    const start = text.indexOf('AGFzbQ');
+    const end = text.indexOf("'", start);
+    writeFileSync(join(dir, wasmFile),
+                  text.slice(0, start + 4000) + text.slice(end - ((end - start - 4000) % 4)));
     const p = await open('', {base: 'file://' + join(dir, 'index.html'), started: false});
     const told = await p.waitForFunction(() => document.getElementById('message').textContent,
                                          {timeout: 10000}).then((h) => h.jsonValue(), () => '');

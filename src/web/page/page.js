@@ -8,9 +8,10 @@
 // the answer being typed as its value and the question as its name; what a
 // keyboard composes is typed once it is committed. A long text goes over in
 // pieces and a text beyond MOST_TEXT is refused, so that no task holds the
-// tab for long. Nothing is fetched: the program is inside legwise2.js, and
-// the page's Content-Security-Policy allows scripts and styles only from
-// its own folder.
+// tab for long. Nothing is fetched: the program is inside legwise2.js,
+// which starts compiling it as it loads (lwWasm), and the page's
+// Content-Security-Policy allows scripts and styles only from its own
+// folder.
 'use strict';
 
 (function () {
@@ -108,6 +109,9 @@
       }
       if (r < ROWS - 1) html += '\n';
     }
+    // The page is fitted before its first frame's text is in place: laid
+    // out once with the form empty, then drawn.
+    if (fontSize === 0) fit();
     screen.innerHTML = html;
     placeTyping(row, column);
     if (firstFrame) {
@@ -449,6 +453,8 @@
     box.removeChild(probe);
   }
   function fit() {
+    // Nothing to fit before the first frame (unless the start failed).
+    if (frame === null && !screen.hasAttribute('data-status')) return;
     if (glyph === 0) measure();
     const view = window.visualViewport;
     const scale = view ? view.scale : 1;
@@ -471,15 +477,24 @@
     if (alone) byHeight = (height - 2) / (ROWS * LINE_HEIGHT);
     fontSize = Math.max(3, Math.min(byWidth, byHeight));
     screen.style.fontSize = fontSize.toFixed(2) + 'px';
-    // Rounding of the rows' heights: shrink to what was measured, once.
-    const room = alone ? height - 2 : height - rest - 2;
-    const drawn = screen.getBoundingClientRect().height;
-    if (drawn > room && drawn > 0 && fontSize * (room / drawn) < byWidth) {
-      fontSize = Math.max(3, fontSize * (room / drawn) - 0.01);
-      screen.style.fontSize = fontSize.toFixed(2) + 'px';
-    }
+    fitted = {room: alone ? height - 2 : height - rest - 2, byWidth};
     if (frame !== null) placeTyping(frame[2], frame[3]);
     if (alone) screen.scrollIntoView({block: 'start'});
+  }
+  // Rounding of the rows' heights: the form drawn taller than its room is
+  // shrunk to what was laid out, once, before it is painted (a resize
+  // observer runs between layout and paint).
+  let fitted = null;
+  function shrinkToRoom() {
+    if (fitted === null) return;
+    const {room, byWidth} = fitted;
+    fitted = null;
+    const drawn = screen.getBoundingClientRect().height;
+    if (drawn > room && screen.textContent.length > 0 && fontSize * (room / drawn) < byWidth) {
+      fontSize = Math.max(3, fontSize * (room / drawn) - 0.01);
+      screen.style.fontSize = fontSize.toFixed(2) + 'px';
+      if (frame !== null) placeTyping(frame[2], frame[3]);
+    }
   }
   // The typing input at the cursor's cell, so that a browser keeps the
   // cursor's row in view as the keyboard opens.
@@ -496,6 +511,7 @@
     const rest = new ResizeObserver(() => fit());
     rest.observe(message);
     rest.observe(document.querySelector('.buttons'));
+    new ResizeObserver(shrinkToRoom).observe(screen);
   }
   typing.addEventListener('focus', fit);
   typing.addEventListener('blur', fit);
@@ -578,6 +594,20 @@
     },
     lwText: () => texts[0] || '',
     lwTakeText: () => texts.shift() || '',
+    // Wakes the program once the frame it painted has been drawn (a task
+    // posted from the frame's animation callback runs after it), or after
+    // a moment where no frame comes (a tab out of sight).
+    lwAfterDraw: (wake) => {
+      let woken = false;
+      const go = () => {
+        if (!woken) {
+          woken = true;
+          wake();
+        }
+      };
+      requestAnimationFrame(() => setTimeout(go, 0));
+      setTimeout(go, 100);
+    },
     lwDiscard: () => {
       queue.length = 0;
       texts.length = 0;
@@ -624,22 +654,46 @@
   // runs. What cannot work then goes: Start again (it would fail alike) and
   // the typing, out of the Tab order; the link can still be copied.
   function failedStart(what) {
-    message.textContent = 'LegWise 2 could not start here: ' + what + '. The same calculator ' +
-                          'runs in a terminal as the legwise2 program (see its README).';
+    const readme = document.createElement('a');
+    readme.href = 'README.txt';
+    readme.textContent = 'its README';
+    message.replaceChildren('LegWise 2 could not start here: ' + what + '. The same calculator ' +
+                            'runs in a terminal as the legwise2 program (see ', readme, ').');
     screen.setAttribute('data-status', 'failed');
     again.hidden = true;
     typing.disabled = true;
+    fit();
   }
 
-  fit();
+  // The form is fitted at its first frame (paint), or where the page fails
+  // to start.
   if (typeof WebAssembly !== 'object') {
     failedStart('this browser runs no WebAssembly');
     return;
   }
-  if (typeof createLegwise !== 'function') {
+  if (typeof createLegwise !== 'function' || typeof lwWasm !== 'object' || lwWasm === null) {
     failedStart('its program, legwise2.js, did not load');
     return;
   }
+  // Why the module did not compile or start: a policy that forbids
+  // WebAssembly, or a module that is not whole.
+  function notStarted(e) {
+    const why = String((e && e.message) || e);
+    failedStart(/Content.Security.Policy|unsafe-eval|CSP/i.test(why)
+                    ? 'its WebAssembly was refused (the browser or the page\'s security policy ' +
+                      'does not allow it)'
+                    : e instanceof WebAssembly.CompileError
+                        ? 'its WebAssembly is damaged and does not compile; build or copy the ' +
+                          'page again'
+                        : 'its WebAssembly did not start (' + why.slice(0, 120) + ')');
+  }
+  // The module legwise2.js compiled, instantiated with the imports the
+  // glue asks for.
+  hooks.instantiateWasm = (imports, receive) => {
+    lwWasm.module.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module))).catch(notStarted);
+    return {};
+  };
   createLegwise(hooks).then((program) => {
     let restart = null;  // what to do once the run has ended
     function run() {
@@ -697,13 +751,7 @@
       startAfresh(takeLink);
     });
     takeLink();
-    typing.focus();
+    typing.focus({preventScroll: true});
     run();
-  }, (e) => {
-    const why = String((e && e.message) || e);
-    failedStart(/wasm|WebAssembly|compile/i.test(why)
-                    ? 'its WebAssembly could not be compiled (the browser or the page\'s ' +
-                      'security policy does not allow it)'
-                    : 'its WebAssembly did not start (' + why.slice(0, 120) + ')');
-  });
+  }, notStarted);
 })();
