@@ -27,6 +27,7 @@
   const ROWS = 25;
   const COLUMNS = 80;
   const LINE_HEIGHT = 1.2;  // of the form's rows, in its font size (page.css)
+  const SIDE_REM = 13;  // the column beside the form on a wide, low view, its gap included (page.css)
 
   // Events for the program: a kind in the high byte, a character below.
   const EVENT = {
@@ -463,11 +464,14 @@
     const first = document.querySelector('h1');
     const last = document.querySelector('.buttons');
     const stage = document.getElementById('stage');
+    const body = document.body;
+    // The room the rest of the page takes above and below the form.
+    body.classList.remove('side');
     const top = first.getBoundingClientRect().top - parseFloat(getComputedStyle(first).marginTop);
     const bottom = last.getBoundingClientRect().bottom +
                    parseFloat(getComputedStyle(last).marginBottom);
     const rest = bottom - top - stage.getBoundingClientRect().height;
-    const byWidth = (width * 0.98) / (glyph * COLUMNS);
+    let byWidth = (width * 0.98) / (glyph * COLUMNS);
     let byHeight = (height - rest - 2) / (ROWS * LINE_HEIGHT);
     // Too little room beside the rest while the form is typed into (a
     // keyboard open in landscape): the form alone fills what is visible.
@@ -475,9 +479,29 @@
     // in view, the form smaller.
     const alone = byHeight < 5 && byWidth >= 5 && document.activeElement === typing;
     if (alone) byHeight = (height - 2) / (ROWS * LINE_HEIGHT);
+    // A wide, low view (a phone on its side): the rest beside the form
+    // (page.css) where the form is much larger so and the rest fits there.
+    let room = alone ? height - 2 : height - rest - 2;
+    if (!alone) {
+      const column = parseFloat(getComputedStyle(document.documentElement).fontSize) * SIDE_REM;
+      const sideWidth = ((width - column) * 0.98) / (glyph * COLUMNS);
+      const sideHeight = (height - 2) / (ROWS * LINE_HEIGHT);
+      if (Math.min(sideWidth, sideHeight) > 1.15 * Math.min(byWidth, byHeight)) {
+        body.classList.add('side');
+        const end = last.getBoundingClientRect().bottom +
+                    parseFloat(getComputedStyle(last).marginBottom);
+        if (end - top <= height - 2 && document.documentElement.scrollWidth <= width) {
+          byWidth = sideWidth;
+          byHeight = sideHeight;
+          room = height - 2;
+        } else {
+          body.classList.remove('side');
+        }
+      }
+    }
     fontSize = Math.max(3, Math.min(byWidth, byHeight));
     screen.style.fontSize = fontSize.toFixed(2) + 'px';
-    fitted = {room: alone ? height - 2 : height - rest - 2, byWidth};
+    fitted = {room, byWidth};
     if (frame !== null) placeTyping(frame[2], frame[3]);
     if (alone) screen.scrollIntoView({block: 'start'});
   }
