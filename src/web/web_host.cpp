@@ -47,6 +47,7 @@ EM_JS(int, lwWaitEvent, (), {
   return Asyncify.handleSleep(function(wakeUp) { Module.lwNext(wakeUp); });
 });
 EM_JS(int, lwPending, (), { return Module.lwPending() ? 1 : 0; });
+EM_JS(int, lwRestarting, (), { return Module.lwRestarting() ? 1 : 0; });
 EM_JS(int, lwTextLength, (), { return lengthBytesUTF8(Module.lwText()); });
 EM_JS(void, lwTakeText, (char* buffer, int size), {
   stringToUTF8(Module.lwTakeText(), buffer, size);
@@ -312,6 +313,12 @@ class WebHost : public RunHost, public RefusalObserver {
         ring();
         lwPause(0);
         chunkStart_ = emscripten_get_now();
+        // Start again (or a new link) while keys are at hand: the run ends
+        // here, the keys it still holds unread.
+        if (lwRestarting() != 0) {
+          restarting_ = true;
+          throw ProgramExit{0};
+        }
       }
       while (keys_.empty()) take(PageEventWord{lwWaitEvent()});
     }

@@ -5,8 +5,9 @@
 // its time, its longest task, and how long a click on Start again waits
 // for the fresh form.
 //   usage: node start_bench.mjs BASE_DIR PAGE_DIR [PAIRS]
-import { existsSync } from 'node:fs';
-import { resolve } from 'node:path';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 
 const [baseDir, pageDir, pairsArg] = process.argv.slice(2);
 const pairs = Number(pairsArg || 15);
@@ -26,6 +27,7 @@ const args = ['--disable-gpu', '--no-first-run', '--disable-background-networkin
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({executablePath: chromium, headless: true, args});
 const RATE = 4;
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 async function slowPage(context) {
   const p = await context.newPage();
@@ -89,9 +91,7 @@ console.log(`first screen, CPU ${RATE}x: ${median(page).toFixed(0)} ms median of
   const road = '10\n30\np\nEST\n2\n6\n15\na\nPST\n';
   const flights = Math.floor((1 << 20) / (road.length + 2)) - 1;
   const keys = (road + 'y\n').repeat(flights) + road + 'n\n';
-  const context = await browser.createBrowserContext();
-  const p = await slowPage(context);
-  await p.evaluateOnNewDocument(() => {
+  const watchingTasks = () => {
     window.lwLongest = 0;
     window.lwLong = 0;
     new PerformanceObserver((list) => {
@@ -100,20 +100,45 @@ console.log(`first screen, CPU ${RATE}x: ${median(page).toFixed(0)} ms median of
         window.lwLong += 1;
       }
     }).observe({type: 'longtask', buffered: true});
-  });
+  };
+  const context = await browser.createBrowserContext();
+  const p = await slowPage(context);
+  await p.evaluateOnNewDocument(watchingTasks);
   const start = Date.now();
   await p.goto('file://' + resolve(pageDir, 'index.html') + '#keys=' + encodeURIComponent(keys),
                {timeout: 120000});
   await p.waitForFunction(() => document.getElementById('screen').hasAttribute('data-status'),
                           {timeout: 120000, polling: 100});
   const ms = Date.now() - start;
+  await sleep(500);
   const [longest, count] = await p.evaluate(() => [window.lwLongest, window.lwLong]);
-  const clicked = await p.evaluate(() => new Promise((ok) => {
+  await context.close();
+  // The same address on a page of one paragraph: the browser's own tasks.
+  const bare = mkdtempSync(join(tmpdir(), 'lw2-bare-'));
+  writeFileSync(join(bare, 'index.html'), '<!doctype html><title>bare</title><p>bare</p>');
+  const plain = await browser.createBrowserContext();
+  const b = await slowPage(plain);
+  await b.evaluateOnNewDocument(watchingTasks);
+  await b.goto('file://' + join(bare, 'index.html') + '#keys=' + encodeURIComponent(keys),
+               {timeout: 120000});
+  await sleep(1500);
+  const [bareLongest, bareCount] = await b.evaluate(() => [window.lwLongest, window.lwLong]);
+  await plain.close();
+  rmSync(bare, {recursive: true, force: true});
+  // Start again while the link replays: the fresh form's time.
+  const again = await browser.createBrowserContext();
+  const q = await slowPage(again);
+  await q.goto('file://' + resolve(pageDir, 'index.html') + '#keys=' + encodeURIComponent(keys),
+               {timeout: 120000});
+  await q.waitForFunction(() => document.getElementById('screen').textContent.includes('Duration'),
+                          {timeout: 120000, polling: 50});
+  const clicked = await q.evaluate(() => new Promise((ok) => {
     const t = performance.now();
     document.getElementById('again').click();
     const wait = () => {
-      if (document.getElementById('screen').textContent.includes('numbers ok') &&
-          !document.getElementById('screen').hasAttribute('data-status')) {
+      const screen = document.getElementById('screen').textContent;
+      if (location.hash === '' && screen.includes('numbers ok') && !screen.includes('Hour  min') &&
+          document.getElementById('typing').getAttribute('aria-label') === 'Start time, Hour?') {
         ok(performance.now() - t);
       } else {
         setTimeout(wait, 5);
@@ -121,10 +146,12 @@ console.log(`first screen, CPU ${RATE}x: ${median(page).toFixed(0)} ms median of
     };
     wait();
   }));
+  await again.close();
   const tasks = longest > 0 ? `${count} tasks over 50 ms, the longest ${longest.toFixed(0)} ms`
                             : 'no task over 50 ms';
-  console.log(`1 MB link (${flights + 1} flights), CPU ${RATE}x: replayed after ${ms} ms, ${tasks}; Start ` +
-              `again drawn after ${clicked.toFixed(0)} ms (goal: none over 50 ms)`);
-  await context.close();
+  console.log(`1 MB link (${flights + 1} flights), CPU ${RATE}x: replayed after ${ms} ms, ${tasks}; ` +
+              `Start again in the middle: the fresh form after ${clicked.toFixed(0)} ms (goal: none ` +
+              `over 50 ms); a bare page at the same address: ${bareCount} over 50 ms, the longest ` +
+              `${bareLongest.toFixed(0)} ms`);
 }
 await browser.close();

@@ -47,6 +47,7 @@
   let echoStart = 0;
   let running = false;
   let over = false;  // the run has ended and no new one has begun
+  let restarting = false;  // the run is asked to end, to start afresh
 
   function push(kind, code) {
     queue.push(kind * 0x1000000 + (code || 0));
@@ -609,6 +610,7 @@
     lwField: field,
     lwAddress: followAddress,
     lwPending: () => queue.length > 0,
+    lwRestarting: () => restarting,
     lwNext: (wake) => {
       if (queue.length > 0) {
         wake(queue.shift());
@@ -746,6 +748,7 @@
     // Starts afresh: a run under way ends first, at its next wait.
     function startAfresh(then) {
       const begin = () => {
+        restarting = false;
         queue.length = 0;
         texts.length = 0;
         lineEnds();
@@ -754,6 +757,7 @@
       };
       if (running) {
         restart = begin;
+        restarting = true;
         queue.length = 0;
         texts.length = 0;
         push(EVENT.restart, 0);
@@ -774,8 +778,19 @@
       ownHash = location.hash;
       startAfresh(takeLink);
     });
-    takeLink();
     typing.focus({preventScroll: true});
-    run();
+    // A long link is read in a task of its own and the run begins in the
+    // next: the two together would hold the tab for long.
+    if (location.href.length > LONG_ADDRESS) {
+      setTimeout(() => {
+        takeLink();
+        setTimeout(() => {
+          if (!running) run();
+        }, 0);
+      }, 0);
+    } else {
+      takeLink();
+      run();
+    }
   }, notStarted);
 })();
