@@ -141,95 +141,106 @@ constexpr const char* kBreakKey = "Press any key to end the run";
 constexpr int kLegendFirst = 21;
 constexpr int kLegendLast = 23;
 
-// A stretch of non-blank cells on a row, 1-based and inclusive.
+// A stretch of non-blank cells on a row, 1-based and inclusive, and the
+// stretches of a row (at most one for every two columns).
 struct Span {
   int first;
   int last;
 };
+struct Spans {
+  Span at[kColumns / 2 + 1];
+  int count = 0;
+  const Span* begin() const { return at; }
+  const Span* end() const { return at + count; }
+};
 
-std::vector<Span> spansOf(const Screen& s, int row) {
-  std::vector<Span> spans;
+Spans spansOf(const Screen& s, int row) {
+  Spans spans;
   for (int c = 1; c <= kColumns; ++c) {
     if (s.at(row, c).ch == ' ') continue;
     const int start = c;
     while (c < kColumns && s.at(row, c + 1).ch != ' ') ++c;
-    spans.push_back({start, c});
+    spans.at[spans.count++] = {start, c};
   }
   return spans;
 }
 
-std::string cellsText(const Screen& s, int row, int first, int last) {
-  std::string out;
-  for (int c = first; c <= last; ++c) appendGlyph(out, s.at(row, c).ch, Charset::Utf8);
-  return out;
+// The stretch's text appended, after `gap` where `out` holds some already.
+[[gnu::noinline]] void addText(std::string& out, const char* gap, const Screen& s, int row,
+                               Span w) {
+  if (!out.empty()) out += gap;
+  for (int c = w.first; c <= w.last; ++c) appendGlyph(out, s.at(row, c).ch, Charset::Utf8);
 }
 
 // An offset as the legend shows it: a sign or not, then digits.
-bool isOffset(std::string_view t) {
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
-  if (t.empty()) return false;
-  for (const char ch : t) {
-    if (ch < '0' || ch > '9') return false;
+bool isOffset(const Screen& s, int row, Span w) {
+  int c = w.first;
+  if (s.at(row, c).ch == '+' || s.at(row, c).ch == '-') ++c;
+  if (c > w.last) return false;
+  for (; c <= w.last; ++c) {
+    if (s.at(row, c).ch < '0' || s.at(row, c).ch > '9') return false;
   }
   return true;
 }
 
-bool isName(std::string_view t) {
-  for (const char ch : t) {
-    if (ch < 'A' || ch > 'Z') return false;
+bool isName(const Screen& s, int row, Span w) {
+  for (int c = w.first; c <= w.last; ++c) {
+    if (s.at(row, c).ch < 'A' || s.at(row, c).ch > 'Z') return false;
   }
-  return !t.empty();
+  return true;
+}
+
+// Whether two stretches overlap or touch.
+bool touch(Span a, Span b) {
+  return a.first <= b.last + 1 && a.last + 1 >= b.first;
 }
 
 // The legend zone by zone, each name with the offset under it ("ADT +3,
 // AST +4, ..."), then its note and the offsets no name stands over.
 std::string legendWords(const Screen& s) {
-  const std::vector<Span> names = spansOf(s, kLegendFirst);
-  const std::vector<Span> offsets = spansOf(s, kLegendFirst + 1);
-  std::vector<bool> paired(offsets.size(), false);
+  const Spans names = spansOf(s, kLegendFirst);
+  const Spans offsets = spansOf(s, kLegendFirst + 1);
+  bool paired[kColumns / 2 + 1] = {};
   std::string zones;
   std::string note;
   std::string loose;
-  const auto add = [](std::string& to, std::string_view text, std::string_view gap) {
-    if (!to.empty()) to += gap;
-    to += text;
-  };
   for (const Span& n : names) {
-    const std::string name = cellsText(s, kLegendFirst, n.first, n.last);
     bool found = false;
-    for (std::size_t j = 0; j < offsets.size() && !found && isName(name); ++j) {
-      const Span& o = offsets[j];
-      const std::string offset = cellsText(s, kLegendFirst + 1, o.first, o.last);
-      if (o.first <= n.last && o.last >= n.first && isOffset(offset)) {
-        add(zones, name + " " + offset, ", ");
+    for (int j = 0; j < offsets.count && !found && isName(s, kLegendFirst, n); ++j) {
+      const Span o = offsets.at[j];
+      if (o.first <= n.last && o.last >= n.first && isOffset(s, kLegendFirst + 1, o)) {
+        addText(zones, ", ", s, kLegendFirst, n);
+        addText(zones, " ", s, kLegendFirst + 1, o);
         paired[j] = true;
         found = true;
       }
     }
-    if (!found) add(note, name, " ");
+    if (!found) addText(note, " ", s, kLegendFirst, n);
   }
   for (int r = kLegendFirst + 1; r <= kLegendLast; ++r) {
-    const std::vector<Span> spans = spansOf(s, r);
-    for (std::size_t j = 0; j < spans.size(); ++j) {
+    const Spans spans = spansOf(s, r);
+    for (int j = 0; j < spans.count; ++j) {
       if (r == kLegendFirst + 1 && paired[j]) continue;
-      const std::string text = cellsText(s, r, spans[j].first, spans[j].last);
-      add(isOffset(text) ? loose : note, text, isOffset(text) ? ", " : " ");
+      if (isOffset(s, r, spans.at[j])) {
+        addText(loose, ", ", s, r, spans.at[j]);
+      } else {
+        addText(note, " ", s, r, spans.at[j]);
+      }
     }
   }
-  std::string out = zones;
-  if (!note.empty()) add(out, note, ". ");
-  if (!loose.empty()) add(out, loose, ": ");
-  return out;
+  if (!note.empty()) zones += ". " + note;
+  if (!loose.empty()) zones += ": " + loose;
+  return zones;
 }
 
 // A row of labels: at least three words, none of them a number.
 bool headsRow(const Screen& s, int row) {
   if (row < 1 || row >= kLegendFirst) return false;
-  const std::vector<Span> words = spansOf(s, row);
+  const Spans words = spansOf(s, row);
   for (const Span& w : words) {
-    if (isOffset(cellsText(s, row, w.first, w.last))) return false;
+    if (isOffset(s, row, w)) return false;
   }
-  return words.size() >= 3;
+  return words.count >= 3;
 }
 
 // A row of answers and values said whole (a link replayed it, no one heard
@@ -239,30 +250,30 @@ bool headsRow(const Screen& s, int row) {
 // the form has blanked since (the start row's, once the end is asked) are
 // taken from `earlier`, the screen as it stood then.
 std::string headedRow(const Screen& s, const Screen& earlier, int row, int& heads) {
+  const Spans words = spansOf(s, row);
   int numbers = 0;
-  for (const Span& w : spansOf(s, row)) numbers += isOffset(cellsText(s, row, w.first, w.last));
+  for (const Span& w : words) numbers += isOffset(s, row, w) ? 1 : 0;
   if (numbers < 2) return {};
   for (int k = 0; k < 4; ++k) {
     const int h = k == 0 ? row - 1 : k == 1 ? row + 1 : k == 2 ? row - 2 : row + 1;
     const Screen& from = k == 3 ? earlier : s;
     if (!headsRow(from, h)) continue;
-    const std::vector<Span> labels = spansOf(from, h);
+    const Spans labels = spansOf(from, h);
     std::string out;
     bool all = true;
-    for (const Span& w : spansOf(s, row)) {
+    for (const Span& w : words) {
       const Span* label = nullptr;
       for (const Span& l : labels) {
-        if (label == nullptr && l.first <= w.last + 1 && l.last + 1 >= w.first) label = &l;
+        if (label == nullptr && touch(l, w)) label = &l;
       }
       if (label == nullptr) {
         all = false;
         break;
       }
-      if (!out.empty()) out += ", ";
-      out +=
-          cellsText(from, h, label->first, label->last) + " " + cellsText(s, row, w.first, w.last);
+      addText(out, ", ", from, h, *label);
+      addText(out, " ", s, row, w);
     }
-    if (all && !out.empty()) {
+    if (all) {
       heads = k == 3 ? 0 : h;
       return out;
     }
@@ -271,15 +282,16 @@ std::string headedRow(const Screen& s, const Screen& earlier, int row, int& head
 }
 
 // A row as the transcript says it whole, blanks trimmed.
-std::string legendRow(const Screen& s, int row) {
-  int first = 1;
-  int last = kColumns;
-  while (first <= last && s.at(row, first).ch == ' ') ++first;
-  while (last >= first && s.at(row, last).ch == ' ') --last;
-  return first <= last ? cellsText(s, row, first, last) : std::string();
+std::string rowWords(const Screen& s, int row) {
+  Span w{1, kColumns};
+  while (w.first <= w.last && s.at(row, w.first).ch == ' ') ++w.first;
+  while (w.last >= w.first && s.at(row, w.last).ch == ' ') --w.last;
+  std::string out;
+  if (w.first <= w.last) addText(out, "", s, row, w);
+  return out;
 }
 
-class WebHost : public RunHost, public RefusalObserver {
+class WebHost : public RunHost {
  public:
   Key readKey(const Screen& frame) override {
     if (keys_.empty() && lwPending() == 0) {
@@ -368,8 +380,7 @@ class WebHost : public RunHost, public RefusalObserver {
   // A refused answer the user typed, named as the refusal messages name it
   // and said where the form asks again (or, for a zone, at the clear). A
   // line a link replayed is not: its screen is said as a whole.
-  void refused(const Field& field, std::string_view line, Refusal why,
-               std::size_t /*lineNumber*/) override {
+  void refused(const Field& field, std::string_view line, Refusal why) {
     if (!waited_) return;
     refusalWords_ = refusedFieldName(field);
     refusalWords_ += " '";
@@ -532,50 +543,68 @@ class WebHost : public RunHost, public RefusalObserver {
   // showing and not again, and rows said whole (a link's) with their labels.
   std::string spoken(const std::string& words, const Screen& frame) {
     std::string rows[kRows + 1];
-    for (int r = 1; r <= kRows; ++r) rows[r] = legendRow(frame, r);
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < words.size();) {
-      std::size_t end = words.find('\n', at);
-      end = end == std::string::npos ? words.size() : end + 1;
-      std::string_view text(words.data() + at, end - at);
-      if (text.back() == '\n') text.remove_suffix(1);
-      lines.push_back(text);
-      at = end;
-    }
+    for (int r = 1; r <= kRows; ++r) rows[r] = rowWords(frame, r);
+    // The row each line of the words says whole, 0 for none.
     const auto rowOf = [&](std::string_view text) {
       for (int r = 1; r <= kRows; ++r) {
         if (!rows[r].empty() && text == rows[r]) return r;
       }
       return 0;
     };
-    // The label rows whose values are said with them.
-    bool labelsSaid[kRows + 2] = {};
-    std::vector<std::string> headed(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const int r = rowOf(lines[i]);
+    const auto eachLine = [&](auto&& take) {
+      for (std::size_t at = 0; at < words.size();) {
+        std::size_t end = words.find('\n', at);
+        end = end == std::string::npos ? words.size() : end;
+        take(std::string_view(words.data() + at, end - at));
+        at = end + 1;
+      }
+    };
+    // Rows of values with their labels; the label rows said so.
+    std::string headed[kRows + 1];
+    bool labelsSaid[kRows + 1] = {};
+    eachLine([&](std::string_view line) {
+      const int r = rowOf(line);
       int heads = 0;
-      if (r != 0 && r < kLegendFirst) headed[i] = headedRow(frame, beforeEnd_, r, heads);
-      if (!headed[i].empty()) labelsSaid[heads] = true;
-    }
+      if (r != 0 && r < kLegendFirst) headed[r] = headedRow(frame, beforeEnd_, r, heads);
+      if (!headed[r].empty()) labelsSaid[heads] = true;
+    });
     std::string out;
     bool legend = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const int r = rowOf(lines[i]);
+    eachLine([&](std::string_view line) {
+      const int r = rowOf(line);
       if (r >= kLegendFirst && r <= kLegendLast) {
         if (!legendSaid_ && !legend) out += legendWords(frame) + "\n";
         legend = true;
-      } else if (!headed[i].empty()) {
-        out += headed[i] + "\n";
+      } else if (r != 0 && !headed[r].empty()) {
+        out += headed[r] + "\n";
       } else if (r == 0 || !labelsSaid[r]) {
-        out += std::string(lines[i]) + "\n";
+        out += line;
+        out += '\n';
       }
-    }
+    });
     if (legend) legendSaid_ = true;
     // The question ends the words without a line end.
     if (!out.empty() && (words.empty() || words.back() != '\n')) out.pop_back();
     return out;
   }
 
+  // The console's observer of refusals, which hands them to the host.
+  class Refusals : public RefusalObserver {
+   public:
+    explicit Refusals(WebHost& host) : host_(host) {}
+    void refused(const Field& field, std::string_view line, Refusal why,
+                 std::size_t /*lineNumber*/) override {
+      host_.refused(field, line, why);
+    }
+
+   private:
+    WebHost& host_;
+  };
+
+ public:
+  Refusals refusals{*this};
+
+ private:
   std::deque<Key> keys_;
   PlainTranscript transcript_{Charset::Utf8};
   bool sayPending_ = true;  // a line was entered since the page last spoke
@@ -614,7 +643,7 @@ class WebHost : public RunHost, public RefusalObserver {
 extern "C" EMSCRIPTEN_KEEPALIVE int lw_run() {
   legwise::WebHost host;
   return legwise::runOnForStatus(host, [&host](legwise::Console& console, const legwise::TextOut&) {
-    console.observeRefusals(&host);
+    console.observeRefusals(&host.refusals);
     legwise::CycleState state;
     legwise::runProgram(console, state);
   });

@@ -522,7 +522,8 @@ for (const [what, keys] of [['a 200 KB line', longLine], ['a 2 MB fragment', '1'
   if (keys === longLine) {
     check(text.includes('Overflow') && bells < 200, `${what} replayed, ${bells} bells rung`);
   } else {
-    check(note.includes('1 MB') && !text.includes('111'), `${what} refused with a message`);
+    check(note.includes('1 MB') && note.includes('2 MB') && !text.includes('111'),
+          `${what} refused with a message that tells the limits`);
   }
   const [hash, withFrame] = await p.evaluate(() => [location.hash, window.lwAddressWithFrame]);
   check(hash.length < 1000 && !withFrame,

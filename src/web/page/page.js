@@ -39,6 +39,7 @@
   // The longest text taken (a link's keys, a paste), and the pieces it goes
   // over in: the program decodes one piece at a time, between its turns.
   const MOST_TEXT = 1 << 20;
+  const MOST_ADDRESS = 2 << 20;
   const PIECE = 4096;
   const queue = [];
   const texts = [];
@@ -542,10 +543,13 @@
   typing.addEventListener('blur', fit);
 
   // #keys=...: percent-encoded keys to replay; null where they do not
-  // decode, undefined where there are too many to take.
+  // decode, undefined where there are too many to take. Chrome opens no
+  // address longer than MOST_ADDRESS, so a link holds at most that many
+  // characters of escapes and keys (1 MB of keys only where most are
+  // digits and letters: a line end takes 3, other characters 6 to 12).
   function linkedKeys() {
     const hash = location.hash;
-    if (hash.length > 3 * MOST_TEXT + 16) return undefined;
+    if (hash.length > MOST_ADDRESS) return undefined;
     const match = /(?:^#|&)keys=([^&]*)/.exec(hash);
     if (!match) return '';
     try {
@@ -563,8 +567,9 @@
       message.textContent = 'This link\'s keys could not be read (a broken %-escape); type the ' +
                             'answers instead.';
     } else if (keys === undefined) {
-      message.textContent = 'This link holds too many keys for the form (more than 1 MB), so ' +
-                            'none were replayed; type the answers instead.';
+      message.textContent = 'This link holds too many keys for the form (more than 1 MB of ' +
+                            'keys, or an address over 2 MB), so none were replayed; type the ' +
+                            'answers instead.';
     } else {
       message.textContent = '';
       pushText(keys);
