@@ -289,6 +289,26 @@ for (const [w, h] of [[844, 390], [740, 360], [915, 412]]) {
   await p.close();
 }
 
+// A new link that comes as the form is drawn, before its words are said
+// (the page draws its first frame first), is the one replayed: the run
+// that ends leaves the address to it.
+{
+  const other = '9\n0\na\nPST\n1\n1\n30\np\nEST\n';
+  const p = await browser.newPage();
+  await p.evaluateOnNewDocument((hash) => {
+    new MutationObserver((records, observer) => {
+      const screen = document.getElementById('screen');
+      if (!screen || !screen.textContent.includes('10 hours  45  minutes')) return;
+      observer.disconnect();
+      location.hash = hash;
+    }).observe(document, {childList: true, subtree: true});
+  }, '#keys=' + encodeURIComponent(other));
+  await p.goto(page0 + '#keys=' + encodeURIComponent(road));
+  check(await waitText(p, '1 hours  30  minutes'),
+        'a link opened while the form is drawn replaces the run under way');
+  await p.close();
+}
+
 // A damaged program is told as damaged, not as a policy's refusal; the
 // README it points to is a link.
 {

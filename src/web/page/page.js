@@ -585,6 +585,9 @@
   const LONG_ADDRESS = 1 << 16;
   let addressLater = null;  // the target of a replacement waiting for its task
   function followAddress(flight) {
+    // A run asked to end (a new link came while it drew its frame) no
+    // longer owns the address.
+    if (restarting) return;
     const target = flight === '' ? location.pathname + location.search
                                  : '#keys=' + encodeURIComponent(flight);
     if (addressLater !== null) {
