@@ -6,8 +6,9 @@
 // the form filling a landscape phone; a link's replay said with its
 // answers and result; the legend zone by zone, once; a refused answer
 // named with what the form does next; the ending day's two names; the
-// break's moments as the typing input names them; a damaged program told
-// as damaged, the README one link away.
+// break's moments as the typing input names them; a new link that comes
+// as the form is drawn; a damaged program told as damaged, the README one
+// link away.
 //   usage: node words_test.mjs PAGE_DIR
 // Exits 77 (a skip) where Chromium or puppeteer-core is missing.
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
