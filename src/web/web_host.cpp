@@ -134,7 +134,7 @@ Field spokenField(const Field& f) {
 
 // What the typing input is named while the break's lines stand: first the
 // pause in which no key is taken, then the wait for the key that ends.
-constexpr const char* kBreakPause = "Break: the run is ending, keys wait a moment";
+constexpr const char* kBreakPause = "Break: the run is ending, wait a moment";
 constexpr const char* kBreakKey = "Press any key to end the run";
 
 // The rows the zone legend stands on once its last line has scrolled it up.

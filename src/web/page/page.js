@@ -27,7 +27,9 @@
   const ROWS = 25;
   const COLUMNS = 80;
   const LINE_HEIGHT = 1.2;  // of the form's rows, in its font size (page.css)
-  const SIDE_REM = 13;  // the column beside the form on a wide, low view, its gap included (page.css)
+  // The column beside the form on a wide, low view, its gap included
+  // (page.css), in rem.
+  const SIDE_REM = 13;
 
   // Events for the program: a kind in the high byte, a character below.
   const EVENT = {
