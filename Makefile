@@ -129,4 +129,4 @@ prereqs-%:
 	@scripts/prereqs.sh $*
 
 clean:
-	rm -rf build build-train build-profiled build-package build-sanitize build-fuzz build-web build-windows build-clang
+	rm -rf build build-train build-profiled build-package build-sanitize build-fuzz build-web build-web-base build-windows build-clang

@@ -15,6 +15,10 @@ echo "== web page (headless Chromium)"
 node tests/web/web_test.mjs build-web build/legwise2 --bench | grep -vE '^ok '
 node tests/web/a11y_test.mjs build-web --bench | grep -E '^(1,000|long link)'
 node tests/web/offline_test.mjs build-web --bench | grep -E '^(first screen|kept)'
+# The first screen against the page as it stood before its module was
+# compiled as it loads, and a 1 MB link, both with the CPU slowed 4x.
+scripts/web_base.sh 9584176
+node tests/web/start_bench.mjs build-web-base/src/build-web build-web
 echo "== Windows (mingw-w64, under Wine)"
 scripts/windows_bench.sh
 echo "== pieces (Google Benchmark)"

@@ -73,7 +73,9 @@ function watchingTasks() {
   }).observe({type: 'longtask', buffered: true});
 }
 // Whether the address was replaced in a task that also painted the form
-// (replacing a long address takes long: it wants a task of its own).
+// (replacing a long address takes long: it wants a task of its own). The
+// task that painted is over at its microtask checkpoint (a timer might
+// fire later than a task queued after it: timers nested deep are delayed).
 function watchingAddress() {
   window.lwAddressWithFrame = false;
   let painting = false;
@@ -81,7 +83,7 @@ function watchingAddress() {
   Object.defineProperty(Element.prototype, 'innerHTML', {...html, set(v) {
     if (this.id === 'screen' && !painting) {
       painting = true;
-      setTimeout(() => { painting = false; }, 0);
+      queueMicrotask(() => { painting = false; });
     }
     html.set.call(this, v);
   }});
@@ -144,7 +146,7 @@ const edit = (p, type, data = null, always = false) => p.evaluate((t, d, always)
   const chunks = await p.evaluate(() => window.lwSaid);
   const all = chunks.join('\n');
   const questions = ['Start time, Hour? ', 'Start time, min? ', 'Start time, a/p? ',
-                     'Start time, zone? ', 'End time, ending day? ', 'End time, Hour? ',
+                     'Start time, zone? ', 'End time, ending day (Day2)? ', 'End time, Hour? ',
                      'End time, zone? ', 'Again? '];
   check(questions.every((q) => all.includes(q)), 'the live region asks every question');
   check(chunks.every((c, i) => i === 0 || c.length < 400), 'no chunk repeats the whole form');
@@ -184,7 +186,7 @@ const edit = (p, type, data = null, always = false) => p.evaluate((t, d, always)
   await p.keyboard.press('q');
   await sleep(100);
   const all = await heard();
-  const road = [/^This is LegWise$/, /Start time, Hour\? ?$/, /^Refused: [^]*\nBad Input$/,
+  const road = [/^This is LegWise$/, /Start time, Hour\? ?$/, /^zone 'XYZ' refused: Bad Input; the form starts afresh at the start hour$/,
                 /Start time, Hour\? ?$/, /^Refused: [^]*You have entered an ending time[^]*Enter to go on\? ?$/,
                 /Start time, Hour\? ?$/, /\*Break\*\nHit any key to return to system$/,
                 /^The run has ended\.$/, /^The run has ended\. Start again/];
@@ -520,7 +522,8 @@ for (const [what, keys] of [['a 200 KB line', longLine], ['a 2 MB fragment', '1'
   if (keys === longLine) {
     check(text.includes('Overflow') && bells < 200, `${what} replayed, ${bells} bells rung`);
   } else {
-    check(note.includes('1 MB') && !text.includes('111'), `${what} refused with a message`);
+    check(note.includes('1 MB') && note.includes('2 MB') && !text.includes('111'),
+          `${what} refused with a message that tells the limits`);
   }
   const [hash, withFrame] = await p.evaluate(() => [location.hash, window.lwAddressWithFrame]);
   check(hash.length < 1000 && !withFrame,
@@ -617,12 +620,15 @@ for (const refused of [false, true]) {
   check(/could not start/.test(told) && /WebAssembly/.test(told) && /legwise2 program/.test(told) &&
         seen, 'without WebAssembly the page says what failed, and where the calculator runs');
   // What cannot work is gone: Start again, the typing from the Tab order
-  // (Tab from the top reaches Copy link first); the message stays.
+  // (Tab from the top reaches the message's README link, then Copy link);
+  // the message stays.
+  await q.keyboard.press('Tab');
+  const readme = await q.evaluate(() => document.activeElement.closest('#message') !== null);
   await q.keyboard.press('Tab');
   const [focus, again, left] = await q.evaluate(() => [
     document.activeElement.id, document.getElementById('again').getBoundingClientRect().height,
     document.getElementById('message').textContent]);
-  check(focus === 'share' && again === 0 && left === told,
+  check(readme && focus === 'share' && again === 0 && left === told,
         `and offers nothing that cannot work (focus on ${focus}, Start again ${again} px high)`);
   await q.close();
   server.close();

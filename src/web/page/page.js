@@ -8,9 +8,10 @@
 // the answer being typed as its value and the question as its name; what a
 // keyboard composes is typed once it is committed. A long text goes over in
 // pieces and a text beyond MOST_TEXT is refused, so that no task holds the
-// tab for long. Nothing is fetched: the program is inside legwise2.js, and
-// the page's Content-Security-Policy allows scripts and styles only from
-// its own folder.
+// tab for long. Nothing is fetched: the program is inside legwise2.js,
+// which starts compiling it as it loads (lwWasm), and the page's
+// Content-Security-Policy allows scripts and styles only from its own
+// folder.
 'use strict';
 
 (function () {
@@ -26,6 +27,9 @@
   const ROWS = 25;
   const COLUMNS = 80;
   const LINE_HEIGHT = 1.2;  // of the form's rows, in its font size (page.css)
+  // The column beside the form on a wide, low view, its gap included
+  // (page.css), in rem.
+  const SIDE_REM = 13;
 
   // Events for the program: a kind in the high byte, a character below.
   const EVENT = {
@@ -37,6 +41,7 @@
   // The longest text taken (a link's keys, a paste), and the pieces it goes
   // over in: the program decodes one piece at a time, between its turns.
   const MOST_TEXT = 1 << 20;
+  const MOST_ADDRESS = 2 << 20;
   const PIECE = 4096;
   const queue = [];
   const texts = [];
@@ -45,6 +50,7 @@
   let echoStart = 0;
   let running = false;
   let over = false;  // the run has ended and no new one has begun
+  let restarting = false;  // the run is asked to end, to start afresh
 
   function push(kind, code) {
     queue.push(kind * 0x1000000 + (code || 0));
@@ -108,6 +114,9 @@
       }
       if (r < ROWS - 1) html += '\n';
     }
+    // The page is fitted before its first frame's text is in place: laid
+    // out once with the form empty, then drawn.
+    if (fontSize === 0) fit();
     screen.innerHTML = html;
     placeTyping(row, column);
     if (firstFrame) {
@@ -201,9 +210,14 @@
 
   // The line as the program last told it, or as the keys sent since will
   // make it: what the typing input's value is compared with.
+  // A number answer gets a phone's keyboard of digits with a point (the
+  // field still takes any text: a sign, an exponent); a text answer the
+  // plain keyboard, never capitalised, corrected or spell-checked.
   const line = {value: '', cursor: 0};
-  function field(question, value, cursor) {
+  function field(question, value, cursor, number) {
     if (typing.getAttribute('aria-label') !== question) typing.setAttribute('aria-label', question);
+    const mode = number ? 'decimal' : 'text';
+    if (typing.getAttribute('inputmode') !== mode) typing.setAttribute('inputmode', mode);
     line.value = value;
     line.cursor = cursor;
     if (composing) return;  // set at the composition's end, not inside it
@@ -221,12 +235,15 @@
   // characters from `from` to `to`: the cursor to `to`, Backspace back to
   // `from`, the text typed, inserted where it goes inside the line (and the
   // cursor keys first, which leave insert mode, so that Ins turns it on).
+  // The line is taken before the keys go: each may run the program at
+  // once, which tells its line again.
   function replace(from, to, text) {
+    const value = line.value;
     let c = line.cursor;
     for (; c < to; c++) push(EVENT.ArrowRight);
     for (; c > to; c--) push(EVENT.ArrowLeft);
     for (let i = from; i < to; i++) push(EVENT.Backspace);
-    const rest = line.value.slice(0, from) + line.value.slice(to);
+    const rest = value.slice(0, from) + value.slice(to);
     const chars = [...text];
     if (chars.length > 0 && from < rest.length) {
       if (from > 0) {
@@ -441,6 +458,8 @@
     box.removeChild(probe);
   }
   function fit() {
+    // Nothing to fit before the first frame (unless the start failed).
+    if (frame === null && !screen.hasAttribute('data-status')) return;
     if (glyph === 0) measure();
     const view = window.visualViewport;
     const scale = view ? view.scale : 1;
@@ -449,11 +468,14 @@
     const first = document.querySelector('h1');
     const last = document.querySelector('.buttons');
     const stage = document.getElementById('stage');
+    const body = document.body;
+    // The room the rest of the page takes above and below the form.
+    body.classList.remove('side');
     const top = first.getBoundingClientRect().top - parseFloat(getComputedStyle(first).marginTop);
     const bottom = last.getBoundingClientRect().bottom +
                    parseFloat(getComputedStyle(last).marginBottom);
     const rest = bottom - top - stage.getBoundingClientRect().height;
-    const byWidth = (width * 0.98) / (glyph * COLUMNS);
+    let byWidth = (width * 0.98) / (glyph * COLUMNS);
     let byHeight = (height - rest - 2) / (ROWS * LINE_HEIGHT);
     // Too little room beside the rest while the form is typed into (a
     // keyboard open in landscape): the form alone fills what is visible.
@@ -461,17 +483,46 @@
     // in view, the form smaller.
     const alone = byHeight < 5 && byWidth >= 5 && document.activeElement === typing;
     if (alone) byHeight = (height - 2) / (ROWS * LINE_HEIGHT);
+    // A wide, low view (a phone on its side): the rest beside the form
+    // (page.css) where the form is much larger so and the rest fits there.
+    let room = alone ? height - 2 : height - rest - 2;
+    if (!alone) {
+      const column = parseFloat(getComputedStyle(document.documentElement).fontSize) * SIDE_REM;
+      const sideWidth = ((width - column) * 0.98) / (glyph * COLUMNS);
+      const sideHeight = (height - 2) / (ROWS * LINE_HEIGHT);
+      if (Math.min(sideWidth, sideHeight) > 1.15 * Math.min(byWidth, byHeight)) {
+        body.classList.add('side');
+        const end = last.getBoundingClientRect().bottom +
+                    parseFloat(getComputedStyle(last).marginBottom);
+        if (end - top <= height - 2 && document.documentElement.scrollWidth <= width) {
+          byWidth = sideWidth;
+          byHeight = sideHeight;
+          room = height - 2;
+        } else {
+          body.classList.remove('side');
+        }
+      }
+    }
     fontSize = Math.max(3, Math.min(byWidth, byHeight));
     screen.style.fontSize = fontSize.toFixed(2) + 'px';
-    // Rounding of the rows' heights: shrink to what was measured, once.
-    const room = alone ? height - 2 : height - rest - 2;
-    const drawn = screen.getBoundingClientRect().height;
-    if (drawn > room && drawn > 0 && fontSize * (room / drawn) < byWidth) {
-      fontSize = Math.max(3, fontSize * (room / drawn) - 0.01);
-      screen.style.fontSize = fontSize.toFixed(2) + 'px';
-    }
+    fitted = {room, byWidth};
     if (frame !== null) placeTyping(frame[2], frame[3]);
     if (alone) screen.scrollIntoView({block: 'start'});
+  }
+  // Rounding of the rows' heights: the form drawn taller than its room is
+  // shrunk to what was laid out, once, before it is painted (a resize
+  // observer runs between layout and paint).
+  let fitted = null;
+  function shrinkToRoom() {
+    if (fitted === null) return;
+    const {room, byWidth} = fitted;
+    fitted = null;
+    const drawn = screen.getBoundingClientRect().height;
+    if (drawn > room && screen.textContent.length > 0 && fontSize * (room / drawn) < byWidth) {
+      fontSize = Math.max(3, fontSize * (room / drawn) - 0.01);
+      screen.style.fontSize = fontSize.toFixed(2) + 'px';
+      if (frame !== null) placeTyping(frame[2], frame[3]);
+    }
   }
   // The typing input at the cursor's cell, so that a browser keeps the
   // cursor's row in view as the keyboard opens.
@@ -488,15 +539,19 @@
     const rest = new ResizeObserver(() => fit());
     rest.observe(message);
     rest.observe(document.querySelector('.buttons'));
+    new ResizeObserver(shrinkToRoom).observe(screen);
   }
   typing.addEventListener('focus', fit);
   typing.addEventListener('blur', fit);
 
   // #keys=...: percent-encoded keys to replay; null where they do not
-  // decode, undefined where there are too many to take.
+  // decode, undefined where there are too many to take. Chrome opens no
+  // address longer than MOST_ADDRESS, so a link holds at most that many
+  // characters of escapes and keys (1 MB of keys only where most are
+  // digits and letters: a line end takes 3, other characters 6 to 12).
   function linkedKeys() {
     const hash = location.hash;
-    if (hash.length > 3 * MOST_TEXT + 16) return undefined;
+    if (hash.length > MOST_ADDRESS) return undefined;
     const match = /(?:^#|&)keys=([^&]*)/.exec(hash);
     if (!match) return '';
     try {
@@ -514,8 +569,9 @@
       message.textContent = 'This link\'s keys could not be read (a broken %-escape); type the ' +
                             'answers instead.';
     } else if (keys === undefined) {
-      message.textContent = 'This link holds too many keys for the form (more than 1 MB), so ' +
-                            'none were replayed; type the answers instead.';
+      message.textContent = 'This link holds too many keys for the form (more than 1 MB of ' +
+                            'keys, or an address over 2 MB), so none were replayed; type the ' +
+                            'answers instead.';
     } else {
       message.textContent = '';
       pushText(keys);
@@ -531,6 +587,9 @@
   const LONG_ADDRESS = 1 << 16;
   let addressLater = null;  // the target of a replacement waiting for its task
   function followAddress(flight) {
+    // A run asked to end (a new link came while it drew its frame) no
+    // longer owns the address.
+    if (restarting) return;
     const target = flight === '' ? location.pathname + location.search
                                  : '#keys=' + encodeURIComponent(flight);
     if (addressLater !== null) {
@@ -561,6 +620,7 @@
     lwField: field,
     lwAddress: followAddress,
     lwPending: () => queue.length > 0,
+    lwRestarting: () => restarting,
     lwNext: (wake) => {
       if (queue.length > 0) {
         wake(queue.shift());
@@ -570,6 +630,20 @@
     },
     lwText: () => texts[0] || '',
     lwTakeText: () => texts.shift() || '',
+    // Wakes the program once the frame it painted has been drawn (a task
+    // posted from the frame's animation callback runs after it), or after
+    // a moment where no frame comes (a tab out of sight).
+    lwAfterDraw: (wake) => {
+      let woken = false;
+      const go = () => {
+        if (!woken) {
+          woken = true;
+          wake();
+        }
+      };
+      requestAnimationFrame(() => setTimeout(go, 0));
+      setTimeout(go, 100);
+    },
     lwDiscard: () => {
       queue.length = 0;
       texts.length = 0;
@@ -616,22 +690,46 @@
   // runs. What cannot work then goes: Start again (it would fail alike) and
   // the typing, out of the Tab order; the link can still be copied.
   function failedStart(what) {
-    message.textContent = 'LegWise 2 could not start here: ' + what + '. The same calculator ' +
-                          'runs in a terminal as the legwise2 program (see its README).';
+    const readme = document.createElement('a');
+    readme.href = 'README.txt';
+    readme.textContent = 'its README';
+    message.replaceChildren('LegWise 2 could not start here: ' + what + '. The same calculator ' +
+                            'runs in a terminal as the legwise2 program (see ', readme, ').');
     screen.setAttribute('data-status', 'failed');
     again.hidden = true;
     typing.disabled = true;
+    fit();
   }
 
-  fit();
+  // The form is fitted at its first frame (paint), or where the page fails
+  // to start.
   if (typeof WebAssembly !== 'object') {
     failedStart('this browser runs no WebAssembly');
     return;
   }
-  if (typeof createLegwise !== 'function') {
+  if (typeof createLegwise !== 'function' || typeof lwWasm !== 'object' || lwWasm === null) {
     failedStart('its program, legwise2.js, did not load');
     return;
   }
+  // Why the module did not compile or start: a policy that forbids
+  // WebAssembly, or a module that is not whole.
+  function notStarted(e) {
+    const why = String((e && e.message) || e);
+    failedStart(/Content.Security.Policy|unsafe-eval|CSP/i.test(why)
+                    ? 'its WebAssembly was refused (the browser or the page\'s security policy ' +
+                      'does not allow it)'
+                    : e instanceof WebAssembly.CompileError
+                        ? 'its WebAssembly is damaged and does not compile; build or copy the ' +
+                          'page again'
+                        : 'its WebAssembly did not start (' + why.slice(0, 120) + ')');
+  }
+  // The module legwise2.js compiled, instantiated with the imports the
+  // glue asks for.
+  hooks.instantiateWasm = (imports, receive) => {
+    lwWasm.module.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module))).catch(notStarted);
+    return {};
+  };
   createLegwise(hooks).then((program) => {
     let restart = null;  // what to do once the run has ended
     function run() {
@@ -660,6 +758,7 @@
     // Starts afresh: a run under way ends first, at its next wait.
     function startAfresh(then) {
       const begin = () => {
+        restarting = false;
         queue.length = 0;
         texts.length = 0;
         lineEnds();
@@ -668,6 +767,7 @@
       };
       if (running) {
         restart = begin;
+        restarting = true;
         queue.length = 0;
         texts.length = 0;
         push(EVENT.restart, 0);
@@ -688,14 +788,19 @@
       ownHash = location.hash;
       startAfresh(takeLink);
     });
-    takeLink();
-    typing.focus();
-    run();
-  }, (e) => {
-    const why = String((e && e.message) || e);
-    failedStart(/wasm|WebAssembly|compile/i.test(why)
-                    ? 'its WebAssembly could not be compiled (the browser or the page\'s ' +
-                      'security policy does not allow it)'
-                    : 'its WebAssembly did not start (' + why.slice(0, 120) + ')');
-  });
+    typing.focus({preventScroll: true});
+    // A long link is read in a task of its own and the run begins in the
+    // next: the two together would hold the tab for long.
+    if (location.href.length > LONG_ADDRESS) {
+      setTimeout(() => {
+        takeLink();
+        setTimeout(() => {
+          if (!running) run();
+        }, 0);
+      }, 0);
+    } else {
+      takeLink();
+      run();
+    }
+  }, notStarted);
 })();
