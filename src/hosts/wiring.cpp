@@ -12,6 +12,9 @@ Wiring planWiring(Stream in, Stream out, bool dumb, bool plainAsked, bool result
     w.host = Wiring::Host::Plain;
     return w;
   }
+  // No keys can come: the run only tells so, and the terminal is not
+  // taken over for a form that will never be drawn.
+  if (w.inClosed) return w;
   const bool inTty = !dumb && inTerminal;
   const bool outTty = !dumb && outTerminal;
   w.draw = outTty ? Wiring::Draw::Stdout : inTty ? Wiring::Draw::Tty : Wiring::Draw::None;

@@ -207,7 +207,7 @@ FlightRun runFlight(const std::vector<std::string>& operands, bool results, Char
   // Too many first: with one too many, each answer after the extra one
   // would be taken for the one before it.
   if (operands.size() > kAnswers) {
-    return usage("extra operand " + quoted(operands.back(), charset) +
+    return usage("extra operand " + quoted(operands[kAnswers], charset) +
                  " (five are asked: start time, start zone, ending day, end time, end zone)");
   }
   std::string lines;

@@ -30,10 +30,13 @@ int usage(const std::string& error) {
 }
 
 // Whether the command line asks for the help as Windows programs are asked
-// for it: "/?" (or "-?") first.
+// for it: "/?" (or "-?") anywhere before a "--".
 bool windowsHelp(int argc, char** argv) {
 #ifdef _WIN32
-  return argc >= 2 && (std::strcmp(argv[1], "/?") == 0 || std::strcmp(argv[1], "-?") == 0);
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "/?") == 0 || std::strcmp(argv[i], "-?") == 0) return true;
+  }
+  return false;
 #else
   (void)argc;
   (void)argv;

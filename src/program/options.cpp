@@ -115,7 +115,8 @@ Options:
                    outcome) instead of the last screen
       --plain      plain lines of text, no escape sequences: for screen
                    readers and dumb terminals (the default when TERM is
-                   dumb); not with --results
+                   dumb and a terminal is at either end); not with
+                   --results
   -h, --help       show this help and exit
   -V, --version    show the version and exit
 Options may come after the operands, and long options may be shortened to
@@ -134,9 +135,9 @@ With --results and keys from a file or pipe, each refused answer is told
 on stderr with its line number; --plain says why an answer is asked again.
 
 Exit status: 0 after the answer N and after a break; 1 when the input ends
-while an answer is read, when --results read a refused answer from a file,
-when the end given as arguments is not later than the start, or when the
-output cannot be written; 2 for a wrong command line.
+while an answer is read or cannot be read, when --results read a refused
+answer from a file, when the end given as arguments is not later than the
+start, or when the output cannot be written; 2 for a wrong command line.
 )";
 }
 

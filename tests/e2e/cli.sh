@@ -187,6 +187,7 @@ done < <(sed -e "s/@TIME@/$time_takes/g" -e "s/@ZONE@/$zone_takes/g" -e "s/@DAY@
 10:30p|2||legwise2: missing start zone after '10:30p'
 10:30p EST 2 6:15a|2||legwise2: missing end zone after '6:15a'
 10:30p EST 2 6:15a PST x|2||legwise2: extra operand 'x' (five are asked: start time, start zone, ending day, end time, end zone)
+10:30p EST 2 6:15a PST a b|2||legwise2: extra operand 'a' (five are asked: start time, start zone, ending day, end time, end zone)
 10:30p X EST 2 6:15a PST|2||legwise2: extra operand 'PST' (five are asked: start time, start zone, ending day, end time, end zone)
 10:30p EST 2 6:15a PST -x|2||legwise2: invalid option -- 'x'
 10:30p -3x 2 6:15a PST|2||legwise2: invalid option -- '3'

@@ -63,10 +63,11 @@ for mode in "" --results --plain; do
   [ -s "$work/win.out" ] && fail "stdin closed ${mode:-screen}: stdout written"
   grep -qx 'legwise2: standard input: .*' "$work/win.err" || fail "stdin closed ${mode:-screen}: stderr $(cat "$work/win.err")"
 done
-# /? and -? are the help, as Windows programs give it: --help's text, status 0.
+# /? and -? are the help wherever they stand, as Windows programs give it: --help's text, status 0.
 "$unix" --help > "$work/unix.out"
-for args in "/?" "-?"; do
-  timeout 60 "$wine" "$exe" "$args" < /dev/null > "$work/win.out" 2> "$work/win.err"; wst=$?
+for args in "/?" "-?" "--results /?" "10:30p EST 2 6:15a PST -?"; do
+  # shellcheck disable=SC2086 # the arguments are words
+  timeout 60 "$wine" "$exe" $args < /dev/null > "$work/win.out" 2> "$work/win.err"; wst=$?
   [ "$wst" = 0 ] || fail "'$args': status $wst"
   cmp -s "$work/unix.out" "$work/win.out" || fail "'$args': not the help"
   [ -s "$work/win.err" ] && fail "'$args': stderr $(cat "$work/win.err")"

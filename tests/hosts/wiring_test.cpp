@@ -73,6 +73,18 @@ TEST(Wiring, PlainAskedIsPlainWhateverTheStreams) {
   }
 }
 
+// A closed stdin gives no keys: the terminal at stdout is not taken over
+// and nothing is printed there, only the failure told on stderr.
+TEST(Wiring, AClosedStdinDrawsNothing) {
+  Wiring closed;
+  closed.inClosed = true;
+  for (const Stream out : {T, F, P}) {
+    for (const bool results : {false, true}) {
+      EXPECT_EQ(planWiring(Stream::Closed, out, false, false, results), closed);
+    }
+  }
+}
+
 // What the Windows build tells of each standard handle: a console (its
 // mode can be read), a pipe (GetFileType says so), anything else a file: a
 // disk file, or NUL, a character device that is no console. No TERM there.
