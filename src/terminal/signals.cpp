@@ -1,9 +1,13 @@
 // The signals and their one self-pipe; see the header.
 #include "signals.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 
+#include "legwise/console/stderr_lines.hpp"
 #include "modes.hpp"
 #include "system_calls.hpp"
 
@@ -23,8 +27,28 @@ void wake(char why) {
   if (gPipeWrite >= 0) sys::writeAll(gPipeWrite, &why, 1, 0);
 }
 
+// A held line of stderr's, written as the run dies: waited for no longer
+// than a terminal that has stopped taking output is for its modes.
+constexpr int kDyingWaitMs = 250;
+void writeHeldLine(const char* bytes, std::size_t size) {
+  sys::writeAll(STDERR_FILENO, bytes, size, kDyingWaitMs);
+}
+
+// A crash, whose state may be anything: only the terminal is put back.
+bool crashed(int sig) {
+  return sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE || sig == SIGABRT ||
+         sig == SIGTRAP || sig == SIGSYS;
+}
+
+// The terminal put back, then the lines of stderr that waited for it, then
+// the signal's own end.
 void onFatal(int sig) {
   modes::giveBackFromHandler(true);
+  if (!crashed(sig)) {
+    const int flags = sys::setNonBlocking(STDERR_FILENO, true);
+    legwise::StderrLines::writeHeldFromHandler(writeHeldLine);
+    sys::setFileFlags(STDERR_FILENO, flags);
+  }
   sys::defaultAction(sig);
   sys::raiseSignal(sig);
 }

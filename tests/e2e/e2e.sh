@@ -306,6 +306,20 @@ case "$scenario" in
       waitExit; status 0; sameModes
       capture; grep -qF "10 hours  45  minutes" "$work/pane" || fail "not drawn: $keys"
     done
+    # Killed while its keys wait in the pipe: the terminal is put back,
+    # then the refusal that waited for it is written, then the signal ends
+    # the run.
+    newServer
+    rm -f "$work/after" "$work/status"
+    start "{ printf '13\n10\n'; sleep 3; } | $prog --results"
+    waitFor "usable zone entries"
+    sleep 0.3
+    kill -s TERM "$(pidOfProgram)"
+    waitExit; status 143; sameModes
+    waitFor MARK
+    capture -S -50
+    grep -qxF "legwise2: line 1: hour '13' refused: greater than 12; asked again" "$work/pane" ||
+      fail "the refusal held for the terminal was lost to SIGTERM"
     ;;
   file-out)
     # Keys from the terminal, drawn on /dev/tty, last screen to the file.
