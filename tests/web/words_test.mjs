@@ -310,9 +310,15 @@ for (const [w, h] of [[844, 390], [740, 360], [915, 412]]) {
   await p.close();
 }
 
-// A damaged program is told as damaged, not as a policy's refusal; the
-// README it points to is a link.
-{
+// A damaged program is told as damaged, not as a policy's refusal, whether
+// its base64 still decodes (cut short: it no longer compiles) or not (a
+// character that is no base64); the README it points to is a link.
+for (const [what, damage] of [
+  ['cut short', (text, start, end) =>
+    text.slice(0, start + 4000) + text.slice(end - ((end - start - 4000) % 4))],
+  ['a character that is no base64', (text, start) =>
+    text.slice(0, start + 4000) + '!' + text.slice(start + 4001)],
+]) {
   const dir = mkdtempSync(join(tmpdir(), 'lw2-damaged-'));
   try {
     for (const f of ['index.html', 'page.css', 'page.js', 'legwise2.js', 'README.txt']) {
@@ -320,18 +326,15 @@ for (const [w, h] of [[844, 390], [740, 360], [915, 412]]) {
     }
     const wasmFile = 'legwise2.js';
     const text = readFileSync(join(dir, wasmFile), 'utf8');
-    // The module's base64 cut short: it still decodes, but no longer
-    // compiles.
     const start = text.indexOf('AGFzbQ');
     const end = text.indexOf("'", start);
-    writeFileSync(join(dir, wasmFile),
-                  text.slice(0, start + 4000) + text.slice(end - ((end - start - 4000) % 4)));
+    writeFileSync(join(dir, wasmFile), damage(text, start, end));
     const p = await open('', {base: 'file://' + join(dir, 'index.html'), started: false});
     const told = await p.waitForFunction(() => document.getElementById('message').textContent,
                                          {timeout: 10000}).then((h) => h.jsonValue(), () => '');
     const link = await p.$eval('#message a', (a) => [a.textContent, a.getAttribute('href')]).catch(() => null);
     check(/could not start/.test(told) && /damaged/.test(told) && !/security policy/.test(told),
-          `a damaged program told as damaged (${told})`);
+          `a damaged program (${what}) told as damaged (${told})`);
     check(link !== null && /README/.test(link[0]) && existsSync(join(dir, link[1])),
           `the README one link away (${link})`);
     await p.close();

@@ -25,7 +25,9 @@ var lwWasm = (function (text) {
     }
     module = WebAssembly.compile(bytes);
   } catch (e) {
-    module = Promise.reject(e);
+    // Text that is no base64 is a module damaged as surely as bytes that
+    // do not compile.
+    module = Promise.reject(new WebAssembly.CompileError('the module is not whole: ' + e.message));
   }
   // A failure is told where the page instantiates the module.
   module.catch(function () {});
