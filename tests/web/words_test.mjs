@@ -127,6 +127,14 @@ const replacements = [
         await cdp.send('Input.imeSetComposition', {text, selectionStart: text.length,
                                                    selectionEnd: text.length,
                                                    replacementStart: from, replacementEnd: to});
+        // While it composes, the form draws the word in place of the one
+        // it replaces, not beside it.
+        await sleep(30);
+        const composing = typed.slice(0, from) + text + typed.slice(to);
+        const drawn = await screenText(p);
+        check(drawn.includes(composing + ' ') && !drawn.includes(typed + text) &&
+              !drawn.includes(text + typed),
+              `${what}: drawn as ${composing} while it composes`);
         await cdp.send('Input.insertText', {text});
       } else if (how.select) {
         await p.evaluate(([a, b]) => document.getElementById('typing').setSelectionRange(a, b),

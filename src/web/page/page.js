@@ -76,10 +76,34 @@
     return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   }
 
-  // What an input method composes, drawn at the cursor as not yet typed.
+  // Whether an input method is composing: what it composes is drawn in the
+  // answer as not yet typed (composition).
   let composing = false;
-  let composed = '';
   let frame = null;  // the last frame, to draw again as the composition changes
+
+  // What a composition makes of the answer, to draw in its place: the
+  // input's value against the program's line, their common start and end
+  // kept; from the first change on, the value's rest (blanks where it is
+  // shorter than the line's), the changed part marked as not yet typed.
+  // So a word composed afresh at the cursor pushes the rest along, and one
+  // composed over a word already typed (a suggestion, a word tapped into)
+  // takes its place. Drawn on the cursor's row.
+  function composition(cursor, row) {
+    if (!composing || cursor < 0) return null;
+    const now = [...typing.value];
+    const was = [...line.value];
+    let first = 0;
+    while (first < now.length && first < was.length && now[first] === was[first]) first++;
+    let same = 0;
+    while (same < now.length - first && same < was.length - first &&
+           now[now.length - 1 - same] === was[was.length - 1 - same]) same++;
+    const fresh = now.length - first - same;
+    if (fresh === 0 && was.length === now.length) return null;
+    const cells = now.slice(first);
+    while (cells.length < was.length - first) cells.push(' ');
+    const start = cursor - line.cursor + first;
+    return {start, fresh, cells, end: Math.min(start + cells.length, row * COLUMNS)};
+  }
 
   // One span for each run of cells in the same colours; the cursor's cell
   // in a span of its own that draws its shape.
@@ -87,9 +111,10 @@
     frame = [text, attrs, row, column, visible, block];
     const lines = text.split('\n');
     const cursor = visible ? (row - 1) * COLUMNS + Math.min(column, COLUMNS) - 1 : -1;
-    const pending = [...composed];
-    const pendingEnd = cursor < 0 ? -1 : Math.min(cursor + pending.length, row * COLUMNS);
-    const kind = (i) => (i === cursor ? 2 : i > cursor && i < pendingEnd ? 1 : 0);
+    const shown = composition(cursor, row);
+    const inShown = (i) => shown !== null && i >= shown.start && i < shown.end;
+    const kind = (i) =>
+      (i === cursor ? 2 : !inShown(i) ? 0 : i - shown.start < shown.fresh ? 3 : 1);
     let html = '';
     for (let r = 0; r < ROWS; r++) {
       const line = [...(lines[r] || '')];
@@ -105,9 +130,9 @@
         let cls = 'f' + (a & 15) + ' b' + ((a >> 4) & 7) + (a & 128 ? ' k' : '');
         if (i === cursor) cls += block ? ' cb' : ' cu';
         let cells = line.slice(c, end).join('');
-        if (i >= cursor && i < pendingEnd) {
-          cls += ' cc';
-          cells = pending.slice(i - cursor, end - c + i - cursor).join('');
+        if (inShown(i)) {
+          if (i - shown.start < shown.fresh) cls += ' cc';
+          cells = shown.cells.slice(i - shown.start, end - c + i - shown.start).join('');
         }
         html += '<span class="' + cls + '">' + escape(cells) + '</span>';
         c = end;
@@ -377,7 +402,9 @@
   // An edit the browser made itself (one not cancelled above, a composition
   // in a browser that tells it after its end), followed into the line.
   typing.addEventListener('input', (e) => {
-    if (composing || e.isComposing) return;
+    // A composition is drawn as the value now holds it, and typed at its end.
+    if (composing) return paintAgain();
+    if (e.isComposing) return;
     if (over) {
       typing.value = '';
       return;
@@ -386,15 +413,9 @@
   });
   typing.addEventListener('compositionstart', () => {
     composing = true;
-    composed = '';
-  });
-  typing.addEventListener('compositionupdate', (e) => {
-    composed = e.data || '';
-    paintAgain();
   });
   typing.addEventListener('compositionend', (e) => {
     composing = false;
-    composed = '';
     paintAgain();
     if (over) {
       typing.value = '';
