@@ -166,8 +166,7 @@ Spans spansOf(const Screen& s, int row) {
 }
 
 // The stretch's text appended, after `gap` where `out` holds some already.
-[[gnu::noinline]] void addText(std::string& out, const char* gap, const Screen& s, int row,
-                               Span w) {
+void addText(std::string& out, const char* gap, const Screen& s, int row, Span w) {
   if (!out.empty()) out += gap;
   for (int c = w.first; c <= w.last; ++c) appendGlyph(out, s.at(row, c).ch, Charset::Utf8);
 }
