@@ -9,63 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "legwise/plain/screen_words.hpp"
+
 namespace legwise {
 
 namespace {
-
-// A stretch of non-blank characters on a row, 1-based and inclusive.
-struct Word {
-  int first;
-  int last;
-};
-
-std::vector<Word> wordsOf(const Screen& s, int row, int from, int to) {
-  std::vector<Word> words;
-  for (int c = from; c <= to; ++c) {
-    if (s.at(row, c).ch == ' ') continue;
-    const int start = c;
-    while (c < to && s.at(row, c + 1).ch != ' ') ++c;
-    words.push_back({start, c});
-  }
-  return words;
-}
-
-std::string textOf(const Screen& s, int row, int first, int last, Charset charset) {
-  std::string out;
-  for (int c = first; c <= last; ++c) appendGlyph(out, s.at(row, c).ch, charset);
-  return out;
-}
-
-// Columns first to last of a row as text, blanks trimmed at both ends (at
-// the end only where asked).
-std::string rowText(const Screen& s, int row, int first, int last, Charset charset, bool trimEnd) {
-  while (first <= last && s.at(row, first).ch == ' ') ++first;
-  if (trimEnd) {
-    while (last >= first && s.at(row, last).ch == ' ') --last;
-  }
-  return first <= last ? textOf(s, row, first, last, charset) : std::string();
-}
-
-bool isNumber(const Screen& s, int row, const Word& w) {
-  bool digit = false;
-  for (int c = w.first; c <= w.last; ++c) {
-    const std::uint8_t ch = s.at(row, c).ch;
-    if (ch >= '0' && ch <= '9') {
-      digit = true;
-    } else if (ch != '-' && ch != '+' && ch != '.' && ch != 'E') {
-      return false;
-    }
-  }
-  return digit;
-}
-
-bool hasLetter(const Screen& s, int row, const Word& w) {
-  for (int c = w.first; c <= w.last; ++c) {
-    const std::uint8_t ch = s.at(row, c).ch;
-    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return true;
-  }
-  return false;
-}
 
 int firstChange(const Screen& before, const Screen& after, int row) {
   for (int c = 1; c <= kColumns; ++c) {

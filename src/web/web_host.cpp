@@ -33,6 +33,7 @@
 #include "legwise/calculator/refusals.hpp"
 #include "legwise/console/key_file.hpp"
 #include "legwise/console/run.hpp"
+#include "legwise/plain/screen_words.hpp"
 #include "legwise/plain/transcript.hpp"
 #include "legwise/screen/cp437.hpp"
 
@@ -141,48 +142,18 @@ constexpr const char* kBreakKey = "Press any key to end the run";
 constexpr int kLegendFirst = 21;
 constexpr int kLegendLast = 23;
 
-// A stretch of non-blank cells on a row, 1-based and inclusive, and the
-// stretches of a row (at most one for every two columns).
-struct Span {
-  int first;
-  int last;
-};
-struct Spans {
-  Span at[kColumns / 2 + 1];
-  int count = 0;
-  const Span* begin() const { return at; }
-  const Span* end() const { return at + count; }
-};
-
-Spans spansOf(const Screen& s, int row) {
-  Spans spans;
-  for (int c = 1; c <= kColumns; ++c) {
-    if (s.at(row, c).ch == ' ') continue;
-    const int start = c;
-    while (c < kColumns && s.at(row, c + 1).ch != ' ') ++c;
-    spans.at[spans.count++] = {start, c};
-  }
-  return spans;
+// The words of a whole row.
+std::vector<Word> wordsOf(const Screen& s, int row) {
+  return wordsOf(s, row, 1, kColumns);
 }
 
-// The stretch's text appended, after `gap` where `out` holds some already.
-void addText(std::string& out, const char* gap, const Screen& s, int row, Span w) {
+// The word's text appended, after `gap` where `out` holds some already.
+void addText(std::string& out, const char* gap, const Screen& s, int row, Word w) {
   if (!out.empty()) out += gap;
-  for (int c = w.first; c <= w.last; ++c) appendGlyph(out, s.at(row, c).ch, Charset::Utf8);
+  out += textOf(s, row, w.first, w.last, Charset::Utf8);
 }
 
-// An offset as the legend shows it: a sign or not, then digits.
-bool isOffset(const Screen& s, int row, Span w) {
-  int c = w.first;
-  if (s.at(row, c).ch == '+' || s.at(row, c).ch == '-') ++c;
-  if (c > w.last) return false;
-  for (; c <= w.last; ++c) {
-    if (s.at(row, c).ch < '0' || s.at(row, c).ch > '9') return false;
-  }
-  return true;
-}
-
-bool isName(const Screen& s, int row, Span w) {
+bool isName(const Screen& s, int row, Word w) {
   for (int c = w.first; c <= w.last; ++c) {
     if (s.at(row, c).ch < 'A' || s.at(row, c).ch > 'Z') return false;
   }
@@ -190,24 +161,24 @@ bool isName(const Screen& s, int row, Span w) {
 }
 
 // Whether two stretches overlap or touch.
-bool touch(Span a, Span b) {
+bool touch(Word a, Word b) {
   return a.first <= b.last + 1 && a.last + 1 >= b.first;
 }
 
 // The legend zone by zone, each name with the offset under it ("ADT +3,
 // AST +4, ..."), then its note and the offsets no name stands over.
 std::string legendWords(const Screen& s) {
-  const Spans names = spansOf(s, kLegendFirst);
-  const Spans offsets = spansOf(s, kLegendFirst + 1);
+  const std::vector<Word> names = wordsOf(s, kLegendFirst);
+  const std::vector<Word> offsets = wordsOf(s, kLegendFirst + 1);
   bool paired[kColumns / 2 + 1] = {};
   std::string zones;
   std::string note;
   std::string loose;
-  for (const Span& n : names) {
+  for (const Word& n : names) {
     bool found = false;
-    for (int j = 0; j < offsets.count && !found && isName(s, kLegendFirst, n); ++j) {
-      const Span o = offsets.at[j];
-      if (o.first <= n.last && o.last >= n.first && isOffset(s, kLegendFirst + 1, o)) {
+    for (std::size_t j = 0; j < offsets.size() && !found && isName(s, kLegendFirst, n); ++j) {
+      const Word o = offsets[j];
+      if (o.first <= n.last && o.last >= n.first && isNumber(s, kLegendFirst + 1, o)) {
         addText(zones, ", ", s, kLegendFirst, n);
         addText(zones, " ", s, kLegendFirst + 1, o);
         paired[j] = true;
@@ -217,13 +188,13 @@ std::string legendWords(const Screen& s) {
     if (!found) addText(note, " ", s, kLegendFirst, n);
   }
   for (int r = kLegendFirst + 1; r <= kLegendLast; ++r) {
-    const Spans spans = spansOf(s, r);
-    for (int j = 0; j < spans.count; ++j) {
+    const std::vector<Word> spans = wordsOf(s, r);
+    for (std::size_t j = 0; j < spans.size(); ++j) {
       if (r == kLegendFirst + 1 && paired[j]) continue;
-      if (isOffset(s, r, spans.at[j])) {
-        addText(loose, ", ", s, r, spans.at[j]);
+      if (isNumber(s, r, spans[j])) {
+        addText(loose, ", ", s, r, spans[j]);
       } else {
-        addText(note, " ", s, r, spans.at[j]);
+        addText(note, " ", s, r, spans[j]);
       }
     }
   }
@@ -235,11 +206,11 @@ std::string legendWords(const Screen& s) {
 // A row of labels: at least three words, none of them a number.
 bool headsRow(const Screen& s, int row) {
   if (row < 1 || row >= kLegendFirst) return false;
-  const Spans words = spansOf(s, row);
-  for (const Span& w : words) {
-    if (isOffset(s, row, w)) return false;
+  const std::vector<Word> words = wordsOf(s, row);
+  for (const Word& w : words) {
+    if (isNumber(s, row, w)) return false;
   }
-  return words.count >= 3;
+  return words.size() >= 3;
 }
 
 // A row of answers and values said whole (a link replayed it, no one heard
@@ -249,20 +220,20 @@ bool headsRow(const Screen& s, int row) {
 // the form has blanked since (the start row's, once the end is asked) are
 // taken from `earlier`, the screen as it stood then.
 std::string headedRow(const Screen& s, const Screen& earlier, int row, int& heads) {
-  const Spans words = spansOf(s, row);
+  const std::vector<Word> words = wordsOf(s, row);
   int numbers = 0;
-  for (const Span& w : words) numbers += isOffset(s, row, w) ? 1 : 0;
+  for (const Word& w : words) numbers += isNumber(s, row, w) ? 1 : 0;
   if (numbers < 2) return {};
   for (int k = 0; k < 4; ++k) {
     const int h = k == 0 ? row - 1 : k == 1 ? row + 1 : k == 2 ? row - 2 : row + 1;
     const Screen& from = k == 3 ? earlier : s;
     if (!headsRow(from, h)) continue;
-    const Spans labels = spansOf(from, h);
+    const std::vector<Word> labels = wordsOf(from, h);
     std::string out;
     bool all = true;
-    for (const Span& w : words) {
-      const Span* label = nullptr;
-      for (const Span& l : labels) {
+    for (const Word& w : words) {
+      const Word* label = nullptr;
+      for (const Word& l : labels) {
         if (label == nullptr && touch(l, w)) label = &l;
       }
       if (label == nullptr) {
@@ -278,16 +249,6 @@ std::string headedRow(const Screen& s, const Screen& earlier, int row, int& head
     }
   }
   return {};
-}
-
-// A row as the transcript says it whole, blanks trimmed.
-std::string rowWords(const Screen& s, int row) {
-  Span w{1, kColumns};
-  while (w.first <= w.last && s.at(row, w.first).ch == ' ') ++w.first;
-  while (w.last >= w.first && s.at(row, w.last).ch == ' ') --w.last;
-  std::string out;
-  if (w.first <= w.last) addText(out, "", s, row, w);
-  return out;
 }
 
 class WebHost : public RunHost {
@@ -542,7 +503,7 @@ class WebHost : public RunHost {
   // showing and not again, and rows said whole (a link's) with their labels.
   std::string spoken(const std::string& words, const Screen& frame) {
     std::string rows[kRows + 1];
-    for (int r = 1; r <= kRows; ++r) rows[r] = rowWords(frame, r);
+    for (int r = 1; r <= kRows; ++r) rows[r] = rowText(frame, r, 1, kColumns, Charset::Utf8, true);
     // The row each line of the words says whole, 0 for none.
     const auto rowOf = [&](std::string_view text) {
       for (int r = 1; r <= kRows; ++r) {
