@@ -14,30 +14,16 @@
 // link's and the long links' time and longest task.
 //   usage: node a11y_test.mjs PAGE_DIR [--bench]
 // Exits 77 (a skip) where Chromium or puppeteer-core is missing.
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { resolve } from 'node:path';
+import { browserOrSkip } from './browser.mjs';
 
 const [pageDir, mode] = process.argv.slice(2);
 const bench = mode === '--bench';
-const chromium = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
-if (!chromium) {
-  console.log('SKIPPED: the page tests need Chromium (apt-get install chromium)');
-  process.exit(77);
-}
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch (e) {
-  console.log('SKIPPED: puppeteer-core is not installed (npm ci in tests/web)');
-  process.exit(77);
-}
 
 const page0 = 'file://' + resolve(pageDir, 'index.html');
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: chromium, headless: true, args});
+const browser = await browserOrSkip();
 let failed = 0;
 const check = (ok, what) => {
   console.log((ok ? 'ok ' : 'FAIL ') + what);

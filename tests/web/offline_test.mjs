@@ -20,22 +20,11 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { browserOrSkip } from './browser.mjs';
 
 const [pageDir, mode] = process.argv.slice(2);
 const bench = mode === '--bench';
 const source = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const chromium = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
-if (!chromium) {
-  console.log('SKIPPED: the page tests need Chromium (apt-get install chromium)');
-  process.exit(77);
-}
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch (e) {
-  console.log('SKIPPED: puppeteer-core is not installed (npm ci in tests/web)');
-  process.exit(77);
-}
 if (!existsSync(join(pageDir, 'worker.js'))) {
   console.log(`FAIL: no page in ${pageDir}: build it with make web`);
   process.exit(1);
@@ -91,10 +80,7 @@ async function serve(folder) {
   return {url: `http://127.0.0.1:${server.address().port}/`, asked, stop};
 }
 
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: chromium, headless: true, args});
+const browser = await browserOrSkip();
 
 // A tab that records policy violations, errors in the console and failed
 // requests, at `url`, once the form is drawn.

@@ -5,27 +5,18 @@
 // its time, its longest task, and how long a click on Start again waits
 // for the fresh form.
 //   usage: node start_bench.mjs BASE_DIR PAGE_DIR [PAIRS]
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { launch } from './browser.mjs';
 
 const [baseDir, pageDir, pairsArg] = process.argv.slice(2);
 const pairs = Number(pairsArg || 15);
-const chromium = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch (e) {
-  puppeteer = null;
-}
-if (!chromium || !puppeteer) {
-  console.log('start bench skipped: it needs Chromium and puppeteer-core (npm ci in tests/web)');
+const {browser, missing} = await launch();
+if (browser === null) {
+  console.log('start bench skipped: ' + missing);
   process.exit(0);
 }
-const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: chromium, headless: true, args});
 const RATE = 4;
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 

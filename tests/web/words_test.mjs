@@ -14,26 +14,12 @@
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { browserOrSkip } from './browser.mjs';
 
 const [pageDir] = process.argv.slice(2);
-const chromium = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
-if (!chromium) {
-  console.log('SKIPPED: the page tests need Chromium (apt-get install chromium)');
-  process.exit(77);
-}
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch (e) {
-  console.log('SKIPPED: puppeteer-core is not installed (npm ci in tests/web)');
-  process.exit(77);
-}
 
 const page0 = 'file://' + resolve(pageDir, 'index.html');
-const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: chromium, headless: true, args});
+const browser = await browserOrSkip();
 let failed = 0;
 const check = (ok, what) => {
   console.log((ok ? 'ok ' : 'FAIL ') + what);
