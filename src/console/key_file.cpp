@@ -3,9 +3,11 @@
 #include "legwise/console/key_file.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "legwise/console/console.hpp"
+#include "legwise/screen/cp437.hpp"
 
 namespace legwise {
 
@@ -58,22 +60,12 @@ unsigned Utf16ToUtf8::unitAt(std::size_t at) const {
 std::size_t Utf16ToUtf8::take(char* out, std::size_t room) {
   constexpr char32_t kReplacement = 0xFFFD;
   std::size_t n = 0;
+  std::string bytes;  // one character's, at most four
   const auto put = [&](char32_t c) {
-    if (c < 0x80) {
-      out[n++] = static_cast<char>(c);
-    } else if (c < 0x800) {
-      out[n++] = static_cast<char>(0xC0 | (c >> 6));
-      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out[n++] = static_cast<char>(0xE0 | (c >> 12));
-      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out[n++] = static_cast<char>(0xF0 | (c >> 18));
-      out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    }
+    bytes.clear();
+    appendUtf8(bytes, c);
+    std::copy(bytes.begin(), bytes.end(), out + n);
+    n += bytes.size();
   };
   // Four bytes of room hold any character.
   while (end_ - start_ >= 2 && room - n >= 4) {
